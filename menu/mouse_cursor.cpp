@@ -1,0 +1,37 @@
+#include "menu/mouse_cursor.h"
+
+#include "tudo/keyboard.h"
+
+namespace menu {
+
+MouseCursor cursor;
+
+void LoadCursor() {
+    tudo::LoadImage("gif\\mouse.p1", cursor.picture);
+    cursor.moveCount = 0;
+    cursor.x = 0;
+    cursor.y = 0;
+}
+
+void CaptureUnder() { tudo::CapturePicture(cursor.x, cursor.y, cursor.x + 15, cursor.y + 11, cursor.under); }
+
+void PutUnder() { tudo::PutPicture(cursor.x, cursor.y, cursor.under); }
+
+void HideCursorUntilMoved() {
+    cursor.moveCount = 0;
+    PutUnder();
+}
+
+void CursorStep() {
+    int16_t oldX = cursor.x, oldY = cursor.y;
+    if (cursor.moveCount == 3) PutUnder();
+    int16_t buttons = 0;
+    tudo::MouseRead(cursor.x, cursor.y, buttons);
+    CaptureUnder();
+    tudo::CapturePicture(cursor.x, cursor.y, cursor.x + 15, cursor.y + 11, cursor.composite);
+    tudo::MaskedPut(0, 0, cursor.picture, cursor.composite);
+    if (cursor.moveCount == 3) tudo::PutPicture(cursor.x, cursor.y, cursor.composite);
+    if ((cursor.x != oldX || cursor.y != oldY) && cursor.moveCount < 3) ++cursor.moveCount;
+}
+
+}  // namespace menu

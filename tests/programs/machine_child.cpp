@@ -1,0 +1,25 @@
+// Draws a recognisable picture into the session's screen and sets colours of
+// its own, then ends ("draw"); or fails on a missing file ("fail").
+#include <string>
+
+#include "tudo/files.h"
+#include "tudo/programs.h"
+#include "tudo/video.h"
+
+namespace {
+
+int ChildMain(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "draw";
+    if (mode == "fail") tudo::ReadFileBytes("data\\missing.dat");
+    tudo::SetScreenBlack();
+    uint8_t* screen = tudo::ScreenMemory();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) screen[y * 320 + x] = uint8_t((x / 20 + y / 25 * 16) & 0xFF);
+    for (int i = 0; i < 256; ++i) tudo::WriteDacEntry(i, tudo::PaletteEntry{int16_t(i % 64), int16_t((i / 4) % 64), int16_t(63 - i % 64)});
+    tudo::WaitRetrace(1);
+    return 7;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return tudo::RunGameProgram("machine_child", argc, argv, ChildMain); }

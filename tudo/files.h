@@ -1,0 +1,49 @@
+// Game files by their DOS names ("current\main.dat", "gif\Rhero.ros").
+// Every name is taken relative to the game directory (the working directory
+// the program started in), matched without regard to case, and confined to
+// that directory: names also come from data files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tudo {
+
+// Maps a DOS name to a host path relative to the game directory. An existing
+// file or folder is found whatever the case of its name; a part that does not
+// exist yet is given in lower case, which is how the game creates its files.
+// Refuses (Fatal) absolute names, drive letters and ".." parts.
+std::string HostPath(const std::string& dosName);
+
+bool FileExists(const std::string& dosName);
+
+// The whole file; Fatal naming the file when it is missing or unreadable.
+std::vector<uint8_t> ReadFileBytes(const std::string& dosName);
+
+// Replaces the file whole: the bytes go to a temporary file in the same
+// folder, which is then renamed over the old one, so a crash or a full disk
+// never leaves half a file. Fatal on failure, the old file left as it was.
+void WriteFileBytes(const std::string& dosName, const std::vector<uint8_t>& bytes);
+void WriteFileText(const std::string& dosName, const std::string& text);
+
+// Deletes one file; a missing file is no error.
+void DeleteFile(const std::string& dosName);
+
+// Deletes every file matching a DOS wildcard in its last part
+// ("current\*.*", "savegame\3.*"). Folders are left alone.
+void DeleteMatching(const std::string& dosPattern);
+
+// Renames (replacing the target) within the game directory.
+void RenameFile(const std::string& fromDos, const std::string& toDos);
+
+// Copies one file whole (through WriteFileBytes).
+void CopyFile(const std::string& fromDos, const std::string& toDos);
+
+// Creates the folder (and its parents) when missing.
+void MakeFolder(const std::string& dosName);
+
+// DOS wildcard match of one name part, without regard to case;
+// "*.*" matches names with no dot too.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+}  // namespace tudo

@@ -1,0 +1,129 @@
+#include "tudo/picture.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+#include "tudo/video.h"
+
+namespace tudo {
+namespace {
+
+// The masked copies differ only in where a source column lands and what is
+// written for a non-zero pixel.
+template <bool Mirrored, bool Silhouette>
+void MaskedCopy(int x, int y, uint8_t colour, const Picture& source, Picture& target) {
+    const int sw = source.width(), sh = source.height();
+    const int tw = target.width(), th = target.height();
+    const uint8_t* src = source.pixels();
+    uint8_t* dst = target.pixels();
+    for (int r = 0; r < sh; ++r) {
+        const int row = y + r;
+        if (row < 0 || row >= th) continue;
+        for (int c = 0; c < sw; ++c) {
+            const int column = Mirrored ? x + sw - 1 - c : x + c;
+            if (column < 0 || column >= tw) continue;
+            const uint8_t pixel = src[r * sw + c];
+            if (pixel) dst[row * tw + column] = Silhouette ? colour : pixel;
+        }
+    }
+}
+
+}  // namespace
+
+void Picture::SetSize(int width, int height) {
+    words[0] = uint16_t(width * 8);
+    words[1] = uint16_t(height);
+}
+
+void LoadImage(const std::string& fileName, uint8_t* target, size_t room) {
+    std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    if (bytes.size() < 7 || bytes[0] != 0xFD) Fatal(fileName + " is not a memory-image file");
+    size_t count = bytes[5] | bytes[6] << 8;
+    if (count > room)
+        Fatal(fileName + " holds " + std::to_string(count) + " bytes, more than the " + std::to_string(room) +
+              " its place has room for");
+    if (bytes.size() - 7 < count) Fatal(fileName + " is shorter than its header says");
+    std::memcpy(target, bytes.data() + 7, count);
+}
+
+void LoadImage(const std::string& fileName, Picture& target) {
+    LoadImage(fileName, target.bytes(), target.capacityBytes());
+    // A picture whose pixels would run past the bytes loaded is damaged;
+    // refusing it keeps every later copy inside the array.
+    if (target.capacityBytes() < 4 ||
+        size_t(target.width()) * target.height() + 4 > target.capacityBytes())
+        Fatal(fileName + " is a picture larger than its place");
+}
+
+void CapturePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Picture& target) {
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    if (w <= 0 || h <= 0 || size_t(w) * h + 4 > target.capacityBytes()) Fatal("screen capture larger than its place");
+    target.SetSize(w, h);
+    const uint8_t* screen = ScreenMemory();
+    uint8_t* out = target.pixels();
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            int sx = x1 + c, sy = y1 + r;
+            bool on = sx >= 0 && sx < kScreenWidth && sy >= 0 && sy < kScreenHeight;
+            out[r * w + c] = on ? screen[sy * kScreenWidth + sx] : 0;
+        }
+}
+
+void PutPicture(int16_t x, int16_t y, const Picture& picture) {
+    const int w = picture.width(), h = picture.height();
+    uint8_t* screen = ScreenMemory();
+    const uint8_t* in = picture.pixels();
+    for (int r = 0; r < h; ++r) {
+        int sy = y + r;
+        if (sy < 0 || sy >= kScreenHeight) continue;
+        for (int c = 0; c < w; ++c) {
+            int sx = x + c;
+            if (sx >= 0 && sx < kScreenWidth) screen[sy * kScreenWidth + sx] = in[r * w + c];
+        }
+    }
+}
+
+void MaskedPut(int16_t x, int16_t y, const Picture& source, Picture& target) {
+    MaskedCopy<false, false>(x, y, 0, source, target);
+}
+void MirroredMaskedPut(int16_t x, int16_t y, const Picture& source, Picture& target) {
+    MaskedCopy<true, false>(x, y, 0, source, target);
+}
+void SilhouettePut(int16_t x, int16_t y, uint8_t colour, const Picture& source, Picture& target) {
+    MaskedCopy<false, true>(x, y, colour, source, target);
+}
+void MirroredSilhouettePut(int16_t x, int16_t y, uint8_t colour, const Picture& source, Picture& target) {
+    MaskedCopy<true, true>(x, y, colour, source, target);
+}
+
+void OpaqueCopy(int16_t xPair, int16_t y, const Picture& source, Picture& target) {
+    const int sp = source.width() / 2, sh = source.height();
+    const int tw = target.width(), tp = tw / 2, th = target.height();
+    const int r0 = y < 0 ? -y : 0;
+    const int r1 = y + sh >= th ? th - y : sh;
+    const int c0 = xPair < 0 ? 1 - xPair : 1;
+    const int c1 = xPair + sp > tp ? tp - xPair : sp;
+    const uint8_t* src = source.pixels();
+    uint8_t* dst = target.pixels();
+    const int sw = source.width();
+    for (int c = c0; c <= c1; ++c)
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t* from = src + r * sw + (c - 1) * 2;
+            uint8_t* to = dst + (y + r) * tw + (xPair + c - 1) * 2;
+            to[0] = from[0];
+            to[1] = from[1];
+        }
+}
+
+int32_t FileSize(const std::string& fileName) {
+    // Looking at a missing file must not create it; an empty file is deleted.
+    struct stat st;
+    if (stat(HostPath(fileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (st.st_size == 0) DeleteFile(fileName);
+    return int32_t(st.st_size);
+}
+
+}  // namespace tudo

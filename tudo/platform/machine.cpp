@@ -1,0 +1,276 @@
+#include "tudo/platform/machine.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "tudo/fatal.h"
+#include "tudo/platform/default_palette.h"
+#include "tudo/platform/script.h"
+#include "tudo/platform/window.h"
+#include "tudo/programs.h"
+
+namespace tudo::platform {
+namespace {
+
+Machine* machine = nullptr;
+int machineFd = -1;
+bool creator = false;
+bool forceHeadless = false;
+uint64_t generation = 0;
+
+// A polling loop sleeps only once machine time has run this far ahead of
+// real time, so a loop that spins on a key costs a few wake-ups a second.
+constexpr int64_t kPollSlackUs = 4000;
+// Real time that is this far ahead of machine time (a long computation, a
+// stopped process) is let go, so the game does not race to catch up.
+constexpr int64_t kMaxLagUs = 100000;
+// A headless session whose script has run out ends this long after the last
+// event, so a run waiting for input that never comes cannot hang a test.
+constexpr uint64_t kHeadlessGraceUs = 600ull * 1000000;
+
+int64_t MonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+uint64_t TimeOfDayUs() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    time_t secs = ts.tv_sec;
+    tm local;
+    localtime_r(&secs, &local);
+    return (uint64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void InitMachine(Machine& m, bool windowMode) {
+    std::memset(&m, 0, sizeof m);
+    m.magic = kMachineMagic;
+    m.size = sizeof(Machine);
+    pthread_mutexattr_t ma;
+    pthread_mutexattr_init(&ma);
+    pthread_mutexattr_setpshared(&ma, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&ma, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&m.lock, &ma);
+    pthread_mutexattr_destroy(&ma);
+    pthread_condattr_t ca;
+    pthread_condattr_init(&ca);
+    pthread_condattr_setpshared(&ca, PTHREAD_PROCESS_SHARED);
+    pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
+    pthread_cond_init(&m.frameCond, &ca);
+    pthread_condattr_destroy(&ca);
+    m.windowMode = windowMode;
+    m.realStartNs = MonotonicNs();
+    // Headless runs start the BIOS clock at a fixed count that is not 0;
+    // windowed runs at the time of day, as the BIOS did.
+    m.tickBaseUs = windowMode ? TimeOfDayUs() : 3600ull * 1000000;
+    m.rangeX2 = 319;
+    m.rangeY2 = 199;
+    m.mouseX = 160;
+    m.mouseY = 100;
+    DefaultPalette(m.dac);
+    std::memcpy(m.frameDac, m.dac, sizeof m.dac);
+}
+
+bool AttachInherited() {
+    const char* fdText = std::getenv("MORVANE_MACHINE_FD");
+    if (!fdText || !*fdText) return false;
+    char* end = nullptr;
+    long fd = std::strtol(fdText, &end, 10);
+    if (*end || fd < 0) return false;
+    struct stat st;
+    if (fstat(int(fd), &st) != 0 || st.st_size != off_t(sizeof(Machine))) return false;
+    void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, int(fd), 0);
+    if (p == MAP_FAILED) return false;
+    auto* m = static_cast<Machine*>(p);
+    if (m->magic != kMachineMagic || m->size != sizeof(Machine)) {
+        munmap(p, sizeof(Machine));
+        return false;
+    }
+    machine = m;
+    machineFd = int(fd);
+    creator = false;
+    return true;
+}
+
+void CreateMachine() {
+    const char* video = std::getenv("MORVANE_VIDEO");
+    bool windowMode = !forceHeadless && !(video && std::strcmp(video, "headless") == 0);
+    int fd = memfd_create("morvane-machine", 0);  // inherited by every child
+    if (fd < 0) Fatal(std::string("cannot make the session's machine: ") + std::strerror(errno));
+    if (ftruncate(fd, sizeof(Machine)) != 0) Fatal("cannot size the session's machine");
+    void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) Fatal("cannot map the session's machine");
+    machine = static_cast<Machine*>(p);
+    machineFd = fd;
+    creator = true;
+    InitMachine(*machine, windowMode);
+    setenv("MORVANE_MACHINE_FD", std::to_string(fd).c_str(), 1);
+}
+
+void CheckQuit() {
+    if (machine->quit) throw SessionEnd{machine->quitStatus};
+}
+
+// Sleeps until real time has reached machine time, in short naps so that a
+// closed window ends the program quickly.
+void SleepUntilCaughtUp() {
+    Machine& m = *machine;
+    for (;;) {
+        int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
+        int64_t aheadUs = int64_t(m.nowUs) - realUs;
+        if (aheadUs < -kMaxLagUs) m.realStartNs -= (-aheadUs - kMaxLagUs) * 1000;
+        if (aheadUs <= 0 || m.quit) return;
+        int64_t napUs = aheadUs < 20000 ? aheadUs : 20000;
+        timespec ts{0, long(napUs * 1000)};
+        nanosleep(&ts, nullptr);
+    }
+}
+
+void AfterTimeMoved() {
+    Machine& m = *machine;
+    if (!m.windowMode && m.nowUs > LastScriptEventUs() + kHeadlessGraceUs && !m.quit) {
+        Trace("fatal headless session ran past its script");
+        std::fprintf(stderr, "morvane: headless session ran past its script without a stop\n");
+        RequestQuit(2);
+    }
+    CheckQuit();
+}
+
+}  // namespace
+
+Machine& M() {
+    if (!machine) StartMachine("tudo");
+    return *machine;
+}
+
+void StartMachine(const char* programName) {
+    if (machine) return;
+    if (forceHeadless || !AttachInherited()) CreateMachine();
+    ++generation;
+    LoadScript();
+    if (creator && machine->windowMode) OpenWindow();
+}
+
+void StopMachine() {
+    if (!machine) return;
+    if (creator && machine->windowMode) CloseWindow();
+}
+
+bool IsHeadless() { return !M().windowMode; }
+bool IsCreator() { return creator; }
+uint64_t MachineGeneration() { return generation; }
+
+void ResetMachineForTest() {
+    if (machine) {
+        StopMachine();
+        munmap(machine, sizeof(Machine));
+        close(machineFd);
+    }
+    machine = nullptr;
+    machineFd = -1;
+    forceHeadless = true;
+    unsetenv("MORVANE_MACHINE_FD");
+}
+
+void SetTicksForTest(uint16_t ticks) {
+    Machine& m = M();
+    // Whole days of 65536 ticks keep the arithmetic positive.
+    uint64_t wantedUs = (uint64_t(ticks) + 65536ull * 4) * 65536000000ull / 1193182 + 1;
+    m.tickBaseUs = wantedUs - m.nowUs;
+}
+
+uint64_t NowUs() { return M().nowUs; }
+
+void AdvanceTo(uint64_t targetUs) {
+    Machine& m = M();
+    if (targetUs < m.nowUs) targetUs = m.nowUs;
+    ApplyScriptUntil(targetUs);
+    m.nowUs = targetUs;
+    if (m.windowMode) {
+        PublishFrame();
+        SleepUntilCaughtUp();
+    }
+    AfterTimeMoved();
+}
+
+void PollStep() {
+    Machine& m = M();
+    uint64_t target = m.nowUs + kPollStepUs;
+    ApplyScriptUntil(target);
+    m.nowUs = target;
+    if (m.windowMode) {
+        int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
+        if (int64_t(m.nowUs) - realUs > kPollSlackUs) {
+            PublishFrame();
+            SleepUntilCaughtUp();
+        }
+    }
+    AfterTimeMoved();
+}
+
+void PublishFrame() {
+    Machine& m = M();
+    if (!m.windowMode) return;
+    MachineLock hold;
+    if (std::memcmp(m.frameScreen, m.screen, sizeof m.screen) == 0 &&
+        std::memcmp(m.frameDac, m.dac, sizeof m.dac) == 0)
+        return;
+    std::memcpy(m.frameScreen, m.screen, sizeof m.screen);
+    std::memcpy(m.frameDac, m.dac, sizeof m.dac);
+    ++m.frameSeq;
+    pthread_cond_broadcast(&m.frameCond);
+}
+
+void DeliverKey(uint8_t code, bool down, uint16_t character) {
+    if (code == 0 || code >= 128) return;
+    Machine& m = M();
+    MachineLock hold;
+    if (m.held[code] == uint8_t(down)) return;  // a key repeat
+    m.held[code] = down;
+    if (m.handlerInstalled) {
+        uint32_t next = (m.keyHead + 1) % kKeyRingSize;
+        if (next == m.keyTail) return;  // the program has stopped reading
+        m.keyRing[m.keyHead] = KeyEvent{code, uint8_t(down)};
+        m.keyHead = next;
+    } else if (down && m.typedCount < kTypedKeySize) {
+        m.typed[(m.typedHead + m.typedCount) % kTypedKeySize] = uint16_t(code << 8 | (character & 0xFF));
+        ++m.typedCount;
+    }
+}
+
+void DeliverMouse(int32_t x, int32_t y, int32_t buttons) {
+    Machine& m = M();
+    MachineLock hold;
+    m.mouseX = x;
+    m.mouseY = y;
+    m.mouseButtons = buttons;
+}
+
+void RequestQuit(int status) {
+    Machine& m = M();
+    MachineLock hold;
+    if (m.quit) return;
+    m.quit = 1;
+    m.quitStatus = status;
+    m.quitRealNs = MonotonicNs();
+    pthread_cond_broadcast(&m.frameCond);
+}
+
+bool QuitRequested() { return M().quit; }
+int64_t QuitAgeMs() { return M().quit ? (MonotonicNs() - M().quitRealNs) / 1000000 : 0; }
+
+MachineLock::MachineLock() {
+    if (pthread_mutex_lock(&M().lock) == EOWNERDEAD) pthread_mutex_consistent(&M().lock);
+}
+MachineLock::~MachineLock() { pthread_mutex_unlock(&M().lock); }
+
+}  // namespace tudo::platform

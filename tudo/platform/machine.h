@@ -1,0 +1,126 @@
+// The session's machine: the one monitor, keyboard, mouse and clock that all
+// programs of a play session share, in a shared memory region that the first
+// program makes and every child attaches to through an inherited descriptor.
+// Only tudo's own files use this header.
+#pragma once
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tudo::platform {
+
+constexpr uint32_t kMachineMagic = 0x4D4F5256;  // "MORV"
+constexpr int kKeyRingSize = 256;
+constexpr int kTypedKeySize = 16;
+constexpr uint64_t kPollStepUs = 100;   // machine time one input poll costs
+constexpr uint64_t kRetraceHz = 70;
+
+struct KeyEvent {
+    uint8_t code;
+    uint8_t down;
+};
+
+struct Machine {
+    uint32_t magic;
+    uint32_t size;
+    pthread_mutex_t lock;      // guards input, the published frame and the session flags
+    pthread_cond_t frameCond;  // signalled when a new frame is published
+
+    // The display as the programs draw it.
+    uint8_t screen[64000];
+    uint8_t dac[768];  // red, green, blue per entry, 0..63
+    uint8_t mode13;
+
+    // The display as the window shows it: copied at each wait.
+    uint8_t frameScreen[64000];
+    uint8_t frameDac[768];
+    uint64_t frameSeq;
+
+    // Machine time, in microseconds since the machine was made.
+    uint64_t nowUs;
+    uint64_t tickBaseUs;  // the BIOS clock at machine time 0
+    int64_t realStartNs;  // CLOCK_MONOTONIC when the machine was made
+    uint8_t windowMode;
+
+    // Keyboard: events for an installed handler, or typed keys without one.
+    uint8_t handlerInstalled;
+    KeyEvent keyRing[kKeyRingSize];
+    uint32_t keyHead, keyTail;
+    uint16_t typed[kTypedKeySize];
+    uint32_t typedHead, typedCount;
+    uint8_t held[128];  // real key state, to drop key repeats
+
+    // Mouse, in screen pixels before range confinement.
+    int32_t mouseX, mouseY, mouseButtons;
+    int32_t rangeX1, rangeX2, rangeY1, rangeY2;
+
+    uint32_t scriptNext;  // index of the next script event to apply
+
+    uint8_t quit;  // the session is ending
+    int32_t quitStatus;
+    int64_t quitRealNs;
+
+    // The sound card and the MIDI driver live in the machine too; their
+    // state sits in this block, laid out by the audio files.
+    alignas(64) uint8_t audio[1 << 20];
+};
+
+// The machine of this process, made or attached on first use.
+Machine& M();
+
+// Makes the machine if this process has none yet (reading MORVANE_VIDEO,
+// MORVANE_SCRIPT, MORVANE_SEED, MORVANE_TRACE); opens the window when this
+// process made the machine in window mode.
+void StartMachine(const char* programName);
+// Closes the window (creator only) and detaches.
+void StopMachine();
+bool IsHeadless();
+
+// Tests: throw away this process's machine and start a fresh headless one
+// at the next use.
+void ResetMachineForTest();
+// Tests: set the BIOS clock to `ticks` at the current machine time.
+void SetTicksForTest(uint16_t ticks);
+
+// Machine time. Waits advance it; AdvanceTo applies the script events that
+// fall due, publishes the frame, sleeps in window mode until real time has
+// caught up, and throws SessionEnd once the session is ending.
+uint64_t NowUs();
+void AdvanceTo(uint64_t targetUs);
+// One input poll's worth of time; sleeps only once machine time has run
+// well ahead of real time.
+void PollStep();
+// The frame the window shows becomes the screen as it is now.
+void PublishFrame();
+
+// Input delivery, from the window and the script alike.
+void DeliverKey(uint8_t code, bool down, uint16_t character);
+void DeliverMouse(int32_t x, int32_t y, int32_t buttons);
+void RequestQuit(int status);
+
+// Screen shot as an 8-bit indexed PNG of the screen and the DAC.
+void WriteShot(const char* hostPath);
+
+// RAII lock of the machine.
+struct MachineLock {
+    MachineLock();
+    ~MachineLock();
+};
+
+}  // namespace tudo::platform
+
+namespace tudo::platform {
+bool IsCreator();
+// Changes whenever this process gets a new machine; modules with tables of
+// their own start them afresh then.
+uint64_t MachineGeneration();
+bool QuitRequested();
+// Real milliseconds since the session was asked to end (0 if it was not).
+int64_t QuitAgeMs();
+}  // namespace tudo::platform
+
+#include <vector>
+namespace tudo::platform {
+std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* dac);
+}  // namespace tudo::platform

@@ -1,0 +1,85 @@
+// Child programs: found next to the running executable, started from an
+// argument vector, waited for.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "tudo/fatal.h"
+#include "tudo/platform/machine.h"
+#include "tudo/programs.h"
+
+namespace tudo {
+namespace {
+
+// A child still running this long after the window was closed is stopped.
+constexpr int64_t kQuitGraceMs = 700;
+
+std::string ExecutableFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) Fatal("cannot find the folder of the running program");
+    buf[n] = 0;
+    std::string path = buf;
+    return path.substr(0, path.rfind('/'));
+}
+
+bool PlainProgramName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+    if (args.empty() || !PlainProgramName(args[0])) Fatal("bad program name to run");
+    std::string line = "run";
+    for (const std::string& a : args) line += " " + a;
+    Trace(line);
+
+    std::string path = ExecutableFolder() + "/" + args[0];
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    platform::M();  // the child attaches to this machine
+    pid_t parent = getpid();
+
+    int status = 127;
+    pid_t pid = fork();
+    if (pid < 0) Fatal(std::string("cannot start ") + args[0] + ": " + std::strerror(errno));
+    if (pid == 0) {
+        // A child never outlives the session that started it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    bool killed = false;
+    for (;;) {
+        int raw;
+        pid_t done = waitpid(pid, &raw, WNOHANG);
+        if (done == pid) {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            break;
+        }
+        if (done < 0 && errno != EINTR) break;
+        if (!killed && platform::QuitRequested() && platform::QuitAgeMs() > kQuitGraceMs) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        timespec nap{0, 10 * 1000000};
+        nanosleep(&nap, nullptr);
+    }
+    Trace("end " + args[0] + " " + std::to_string(status));
+    if (platform::QuitRequested()) throw SessionEnd{platform::M().quitStatus};
+    return status;
+}
+
+}  // namespace tudo

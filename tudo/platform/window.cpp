@@ -1,0 +1,268 @@
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tudo/fatal.h"
+#include "tudo/keyboard_codes.h"
+#include "tudo/platform/machine.h"
+#include "tudo/platform/window.h"
+
+namespace tudo::platform {
+namespace {
+
+std::thread windowThread;
+std::thread frameWatcher;
+std::atomic<bool> stopping{false};
+Uint32 frameEvent = 0;
+
+std::mutex startMutex;
+std::condition_variable startCv;
+bool started = false;
+std::string startError;
+
+// PC scan codes (set 1) of the keys the game and its menus read. The keypad
+// arrows and the grey arrows give the same codes.
+uint8_t PcScanCode(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return uint8_t(59 + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return uint8_t(2 + (s - SDL_SCANCODE_1));
+    static const char* kLetters = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+        char letter = char('a' + (s - SDL_SCANCODE_A));
+        for (int i = 0; i < 33; ++i)
+            if (kLetters[i] == letter) return uint8_t(16 + i);
+    }
+    switch (s) {
+        case SDL_SCANCODE_ESCAPE: return 1;
+        case SDL_SCANCODE_0: return 11;
+        case SDL_SCANCODE_MINUS: return 12;
+        case SDL_SCANCODE_EQUALS: return 13;
+        case SDL_SCANCODE_BACKSPACE: return 14;
+        case SDL_SCANCODE_TAB: return 15;
+        case SDL_SCANCODE_LEFTBRACKET: return 26;
+        case SDL_SCANCODE_RIGHTBRACKET: return 27;
+        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 28;
+        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 29;
+        case SDL_SCANCODE_SEMICOLON: return 39;
+        case SDL_SCANCODE_APOSTROPHE: return 40;
+        case SDL_SCANCODE_GRAVE: return 41;
+        case SDL_SCANCODE_LSHIFT: return 42;
+        case SDL_SCANCODE_BACKSLASH: return 43;
+        case SDL_SCANCODE_COMMA: return 51;
+        case SDL_SCANCODE_PERIOD: return 52;
+        case SDL_SCANCODE_SLASH: return 53;
+        case SDL_SCANCODE_RSHIFT: return 54;
+        case SDL_SCANCODE_KP_MULTIPLY: return 55;
+        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 56;
+        case SDL_SCANCODE_SPACE: return 57;
+        case SDL_SCANCODE_HOME: case SDL_SCANCODE_KP_7: return 71;
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 72;
+        case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_KP_9: return 73;
+        case SDL_SCANCODE_KP_MINUS: return 74;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 75;
+        case SDL_SCANCODE_KP_5: return 76;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 77;
+        case SDL_SCANCODE_KP_PLUS: return 78;
+        case SDL_SCANCODE_END: case SDL_SCANCODE_KP_1: return 79;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 80;
+        case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_KP_3: return 81;
+        case SDL_SCANCODE_INSERT: case SDL_SCANCODE_KP_0: return 82;
+        case SDL_SCANCODE_DELETE: case SDL_SCANCODE_KP_PERIOD: return 83;
+        case SDL_SCANCODE_F11: return 87;
+        case SDL_SCANCODE_F12: return 88;
+        default: return 0;
+    }
+}
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int scale = 0;  // the integer upscale the texture holds
+    std::vector<uint32_t> rgb;
+    uint64_t shownSeq = ~0ull;
+    int buttons = 0;
+};
+
+// The sharp-but-even picture: an integer upscale first, then one smooth
+// scale to the 4:3 viewport, so no row is drawn thicker than its neighbours.
+void Present(Display& d) {
+    Machine& m = M();
+    static uint8_t screen[64000];
+    static uint8_t dac[768];
+    {
+        MachineLock hold;
+        std::memcpy(screen, m.frameScreen, sizeof screen);
+        std::memcpy(dac, m.frameDac, sizeof dac);
+        d.shownSeq = m.frameSeq;
+    }
+    int ww, wh;
+    SDL_GetRendererOutputSize(d.renderer, &ww, &wh);
+    Viewport view = ViewportFor(ww, wh);
+    int scale = std::max(1, std::min(view.w / 320, view.h / 200));
+    if (scale != d.scale || !d.texture) {
+        if (d.texture) SDL_DestroyTexture(d.texture);
+        d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      320 * scale, 200 * scale);
+        if (!d.texture) return;
+        SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
+        d.scale = scale;
+        d.rgb.assign(size_t(320 * scale) * 200 * scale, 0);
+    }
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        auto c = [&](int k) { uint32_t v = dac[i * 3 + k] & 63; return v << 2 | v >> 4; };
+        colours[i] = 0xFF000000u | c(0) << 16 | c(1) << 8 | c(2);
+    }
+    const int rowPixels = 320 * scale;
+    for (int y = 0; y < 200; ++y) {
+        uint32_t* row = &d.rgb[size_t(y) * scale * rowPixels];
+        for (int x = 0; x < 320; ++x) {
+            uint32_t c = colours[screen[y * 320 + x]];
+            for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
+        }
+        for (int k = 1; k < scale; ++k) std::memcpy(row + size_t(k) * rowPixels, row, rowPixels * 4);
+    }
+    SDL_UpdateTexture(d.texture, nullptr, d.rgb.data(), rowPixels * 4);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_Rect dest{view.x, view.y, view.w, view.h};
+    SDL_RenderCopy(d.renderer, d.texture, nullptr, &dest);
+    SDL_RenderPresent(d.renderer);
+}
+
+void MouseToMachine(Display& d, int wx, int wy) {
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
+    // Window coordinates may differ from renderer pixels on high-DPI screens.
+    int px = ww > 0 ? wx * ow / ww : wx, py = wh > 0 ? wy * oh / wh : wy;
+    int sx, sy;
+    WindowToScreen(ViewportFor(ow, oh), px, py, sx, sy);
+    DeliverMouse(sx, sy, d.buttons);
+}
+
+void HandleEvent(Display& d, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: RequestQuit(0); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            uint8_t code = PcScanCode(e.key.keysym.scancode);
+            if (code) DeliverKey(code, e.type == SDL_KEYDOWN, ScanCodeCharacter(code));
+            break;
+        }
+        case SDL_MOUSEMOTION: MouseToMachine(d, e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            if (e.type == SDL_MOUSEBUTTONDOWN) d.buttons |= bit;
+            else d.buttons &= ~bit;
+            MouseToMachine(d, e.button.x, e.button.y);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                d.shownSeq = ~0ull;
+            break;
+        default: break;
+    }
+}
+
+// Wakes the window thread as soon as a program publishes a frame, so a
+// still screen costs nothing and a new one shows at once.
+void WatchFrames() {
+    Machine& m = M();
+    uint64_t seen = ~0ull;
+    while (!stopping) {
+        {
+            MachineLock hold;
+            while (m.frameSeq == seen && !stopping && !m.quit) {
+                timespec until;
+                clock_gettime(CLOCK_MONOTONIC, &until);
+                until.tv_nsec += 200 * 1000000;
+                if (until.tv_nsec >= 1000000000) until.tv_sec += 1, until.tv_nsec -= 1000000000;
+                pthread_cond_timedwait(&m.frameCond, &m.lock, &until);
+            }
+            seen = m.frameSeq;
+        }
+        SDL_Event wake{};
+        wake.type = frameEvent;
+        SDL_PushEvent(&wake);
+        if (m.quit) {
+            timespec nap{0, 100 * 1000000};
+            nanosleep(&nap, nullptr);
+        }
+    }
+}
+
+void RunWindow() {
+    Display d;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+        !(d.window = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                      SDL_WINDOW_RESIZABLE)) ||
+        !(d.renderer = SDL_CreateRenderer(d.window, -1, 0))) {
+        std::lock_guard<std::mutex> g(startMutex);
+        startError = SDL_GetError();
+        started = true;
+        startCv.notify_all();
+        SDL_Quit();
+        return;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    frameEvent = SDL_RegisterEvents(1);
+    {
+        std::lock_guard<std::mutex> g(startMutex);
+        started = true;
+        startCv.notify_all();
+    }
+    frameWatcher = std::thread(WatchFrames);
+    while (!stopping) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 250)) {
+            HandleEvent(d, e);
+            while (SDL_PollEvent(&e)) HandleEvent(d, e);
+        }
+        if (d.shownSeq != M().frameSeq) Present(d);
+    }
+    frameWatcher.join();
+    if (d.texture) SDL_DestroyTexture(d.texture);
+    SDL_DestroyRenderer(d.renderer);
+    SDL_DestroyWindow(d.window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+void OpenWindow() {
+    stopping = false;
+    started = false;
+    windowThread = std::thread(RunWindow);
+    std::unique_lock<std::mutex> g(startMutex);
+    startCv.wait(g, [] { return started; });
+    if (!startError.empty()) {
+        g.unlock();
+        windowThread.join();
+        Fatal("cannot open the game window: " + startError +
+              " (set MORVANE_VIDEO=headless to run without a display)");
+    }
+}
+
+void CloseWindow() {
+    if (!windowThread.joinable()) return;
+    stopping = true;
+    {
+        MachineLock hold;
+        pthread_cond_broadcast(&M().frameCond);
+    }
+    windowThread.join();
+}
+
+}  // namespace tudo::platform

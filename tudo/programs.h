@@ -1,0 +1,22 @@
+// Child programs and the session's entry point.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tudo {
+
+// Runs a game program found next to the running executable, from an argument
+// vector (never through a shell), and waits for it. args[0] is the program's
+// name ("roam", "savegame"). Returns its exit status.
+int RunProgram(const std::vector<std::string>& args);
+
+// Every program's main: attaches to the session's machine (or makes one),
+// seeds the random generator, runs `body`, and turns a FatalError into a
+// message, a trace line, a restored machine and exit status 1, and the end
+// of the session into exit status 0.
+int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int argc, char** argv));
+
+// One line for MORVANE_TRACE, stamped with the machine time.
+void Trace(const std::string& event);
+
+}  // namespace tudo

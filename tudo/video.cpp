@@ -1,0 +1,162 @@
+#include "tudo/video.h"
+
+#include <cstring>
+
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+#include "tudo/platform/default_palette.h"
+#include "tudo/platform/machine.h"
+
+namespace tudo {
+
+TargetPalette targetPalette;
+
+namespace {
+
+using platform::M;
+
+constexpr uint64_t kTicksPerHourNum = 1193182;       // the PIT's input clock in Hz
+constexpr uint64_t kTickDivisorUs = 65536000000ull;  // 65536 counts per tick, in microseconds
+
+uint64_t RetraceUs(uint64_t k) { return k * 1000000 / platform::kRetraceHz; }
+
+// The first retrace start at or after `now`.
+uint64_t RetraceAtOrAfter(uint64_t now) {
+    uint64_t k = now * platform::kRetraceHz / 1000000;
+    while (RetraceUs(k) < now) ++k;
+    return RetraceUs(k);
+}
+
+uint64_t AbsoluteTicks(uint64_t nowUs) { return (M().tickBaseUs + nowUs) * kTicksPerHourNum / kTickDivisorUs; }
+
+// Machine time at which absolute tick `t` begins.
+uint64_t TickStartUs(uint64_t t) {
+    uint64_t us = (t * kTickDivisorUs + kTicksPerHourNum - 1) / kTicksPerHourNum;
+    return us - M().tickBaseUs;
+}
+
+// One fade step starts only when a retrace begins, and never in the retrace
+// the previous step used, so each of the 64 steps takes one frame.
+void WaitForRetraceStart() { platform::AdvanceTo(RetraceAtOrAfter(platform::NowUs() + 1)); }
+
+template <typename Change>
+void Fade(Change change) {
+    for (int step = 0; step < 64; ++step) {
+        WaitForRetraceStart();
+        for (int i = 0; i < 256; ++i) {
+            PaletteEntry e;
+            ReadDacEntry(i, e);
+            change(i, e);
+            WriteDacEntry(i, e);
+        }
+    }
+}
+
+void CopyDacToTarget() {
+    for (int i = 0; i < 256; ++i) {
+        PaletteEntry e;
+        ReadDacEntry(i, e);
+        targetPalette.red[i] = e.red;
+        targetPalette.green[i] = e.green;
+        targetPalette.blue[i] = e.blue;
+    }
+}
+
+}  // namespace
+
+uint8_t* ScreenMemory() { return M().screen; }
+
+bool InMode13h() { return M().mode13 != 0; }
+
+void SetScreenBlack() {
+    platform::Machine& m = M();
+    if (!m.mode13) {
+        // Setting the mode clears the display and loads the default colours.
+        m.mode13 = 1;
+        RestoreDefaultPalette();
+    }
+    std::memset(m.screen, 0, sizeof m.screen);
+    std::memset(m.dac, 0, sizeof m.dac);
+}
+
+void LoadPalette(const std::string& fileName) {
+    std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    if (bytes.size() < 7 || bytes[0] != 0xFD) Fatal(fileName + " is not a memory-image file");
+    size_t count = bytes[5] | bytes[6] << 8;
+    if (count > sizeof targetPalette)
+        Fatal(fileName + " holds " + std::to_string(count) + " bytes, more than a palette's 1536");
+    if (bytes.size() - 7 < count) Fatal(fileName + " is shorter than its header says");
+    std::memcpy(&targetPalette, bytes.data() + 7, count);
+}
+
+void ReadDacEntry(int index, PaletteEntry& entry) {
+    const uint8_t* c = &M().dac[(index & 0xFF) * 3];
+    entry.red = c[0];
+    entry.green = c[1];
+    entry.blue = c[2];
+}
+
+void WriteDacEntry(int index, const PaletteEntry& entry) {
+    // The DAC keeps six bits of each component.
+    uint8_t* c = &M().dac[(index & 0xFF) * 3];
+    c[0] = uint8_t(entry.red & 63);
+    c[1] = uint8_t(entry.green & 63);
+    c[2] = uint8_t(entry.blue & 63);
+}
+
+void FadeIn() {
+    Fade([](int i, PaletteEntry& e) {
+        if (e.red < targetPalette.red[i]) ++e.red;
+        if (e.green < targetPalette.green[i]) ++e.green;
+        if (e.blue < targetPalette.blue[i]) ++e.blue;
+    });
+}
+
+void FadeToBlack() {
+    CopyDacToTarget();
+    Fade([](int, PaletteEntry& e) {
+        if (e.red > 0) --e.red;
+        if (e.green > 0) --e.green;
+        if (e.blue > 0) --e.blue;
+    });
+}
+
+void FadeToWhite() {
+    CopyDacToTarget();
+    Fade([](int, PaletteEntry& e) {
+        if (e.red < 63) ++e.red;
+        if (e.green < 63) ++e.green;
+        if (e.blue < 63) ++e.blue;
+    });
+}
+
+void WaitRetrace(uint16_t n) {
+    if (n == 0) return;
+    // Polls that find a retrace in progress return at once.
+    platform::AdvanceTo(RetraceAtOrAfter(platform::NowUs()));
+}
+
+void WaitNextRetrace() { WaitForRetraceStart(); }
+
+void DelayTicks(uint16_t n) {
+    uint64_t start = AbsoluteTicks(platform::NowUs()) & 0xFFFF;
+    for (;;) {
+        uint64_t next = AbsoluteTicks(platform::NowUs()) + 1;
+        platform::AdvanceTo(TickStartUs(next));
+        uint64_t now = next & 0xFFFF;
+        if (now < start || now - start > n) return;
+    }
+}
+
+uint16_t BiosTicks() {
+    platform::PollStep();
+    return uint16_t(AbsoluteTicks(platform::NowUs()) & 0xFFFF);
+}
+
+void SleepMs(uint32_t ms) { platform::AdvanceTo(platform::NowUs() + uint64_t(ms) * 1000); }
+
+void RestoreDefaultPalette() { platform::DefaultPalette(M().dac); }
+
+void ClearScreen() { std::memset(M().screen, 0, sizeof M().screen); }
+
+}  // namespace tudo
