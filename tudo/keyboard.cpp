@@ -22,6 +22,7 @@ struct KeyboardModule {
 KeyboardModule kb;
 
 KeyboardModule& Module() {
+    M();
     if (kb.generation != platform::MachineGeneration()) {
         kb = KeyboardModule{};
         kb.generation = platform::MachineGeneration();

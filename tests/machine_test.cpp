@@ -1,0 +1,95 @@
+// Real parent and child programs sharing one headless machine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/game_dir.h"
+#include "tests/support/png_reader.h"
+
+using testing_support::GameDir;
+
+namespace {
+
+struct SessionRun {
+    int status;
+    std::string trace;
+};
+
+// Runs a test program with the game directory as its working directory.
+SessionRun RunSession(const GameDir& dir, const std::string& program, const std::string& arg, const std::string& script) {
+    dir.Write("script.txt", script);
+    std::string path = std::string(std::getenv("MORVANE_TEST_BIN")) + "/" + program;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(99);
+        setenv("MORVANE_VIDEO", "headless", 1);
+        setenv("MORVANE_SCRIPT", "script.txt", 1);
+        setenv("MORVANE_TRACE", "trace.txt", 1);
+        unsetenv("MORVANE_MACHINE_FD");
+        execl(path.c_str(), program.c_str(), arg.c_str(), (char*)nullptr);
+        _exit(98);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    SessionRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
+    if (dir.Exists("trace.txt")) r.trace = dir.Read("trace.txt");
+    return r;
+}
+
+}  // namespace
+
+TEST(Session, TheParentsShotShowsTheChildsPixelsAndColours) {
+    GameDir dir;
+    SessionRun r = RunSession(dir, "machine_parent", "draw", "2000 shot after.png\n2500 stop\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.trace.find(" run machine_child draw\n"), std::string::npos) << r.trace;
+    EXPECT_NE(r.trace.find(" end machine_child 7\n"), std::string::npos) << r.trace;
+    auto shot = testing_support::ReadIndexedPng(dir.path() + "/after.png");
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    for (int y : {0, 57, 199})
+        for (int x : {0, 133, 319}) ASSERT_EQ(shot.At(x, y), (x / 20 + y / 25 * 16) & 0xFF) << x << "," << y;
+    // Entry i of the child's palette: (i % 64, (i / 4) % 64, 63 - i % 64), six bits widened to eight.
+    for (int i : {0, 1, 100, 255}) {
+        auto widen = [](int c) { return c << 2 | c >> 4; };
+        EXPECT_EQ(shot.palette[i * 3], widen(i % 64));
+        EXPECT_EQ(shot.palette[i * 3 + 1], widen((i / 4) % 64));
+        EXPECT_EQ(shot.palette[i * 3 + 2], widen(63 - i % 64));
+    }
+}
+
+TEST(Session, TheSameScriptGivesTheSameRun) {
+    GameDir a, b;
+    const char* script = "100 key 30 down\n150 key 30 up\n900 shot s.png\n1000 stop\n";
+    SessionRun ra = RunSession(a, "machine_parent", "draw", script);
+    SessionRun rb = RunSession(b, "machine_parent", "draw", script);
+    EXPECT_EQ(ra.trace, rb.trace);
+    EXPECT_EQ(a.Read("s.png"), b.Read("s.png"));
+}
+
+TEST(Session, AFailingChildTracesItsErrorAndTheParentGoesOn) {
+    GameDir dir;
+    SessionRun r = RunSession(dir, "machine_parent", "fail", "3000 stop\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.trace.find(" fatal cannot open data\\missing.dat\n"), std::string::npos) << r.trace;
+    EXPECT_NE(r.trace.find(" end machine_child 1\n"), std::string::npos) << r.trace;
+}
+
+TEST(Session, AHeadlessRunWithoutAStopEndsOnItsOwn) {
+    GameDir dir;
+    SessionRun r = RunSession(dir, "machine_parent", "draw", "# no stop\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.trace.find("ran past its script"), std::string::npos);
+}
+
+TEST(Session, BadScriptLinesAreRefusedWithTheirLine) {
+    GameDir dir;
+    SessionRun r = RunSession(dir, "machine_parent", "draw", "100 key 28 down\n200 jump\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.trace.find("line 2"), std::string::npos) << r.trace;
+}

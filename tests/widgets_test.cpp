@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "menu/menus.h"
+#include "menu/message_catalogue.h"
+#include "menu/messages.h"
+#include "menu/mouse_cursor.h"
+#include "menu/windows.h"
+#include "tests/support/game_dir.h"
+#include "tests/ui_fixtures.h"
+#include "tudo/fatal.h"
+#include "tudo/keyboard.h"
+#include "tudo/platform/machine.h"
+#include "tudo/video.h"
+
+namespace {
+
+using testing_support::GameDir;
+using ui_fixtures::ReadCells;
+using ui_fixtures::Script;
+
+constexpr int kEnter = 28, kEsc = 1, kDel = 83, kUp = 72, kDown = 80;
+
+class Widgets : public ::testing::Test {
+protected:
+    GameDir dir;
+
+    void SetUp() override {
+        dir.Write("fonte.fnt", ui_fixtures::MarkerFont());
+        dir.Write("fonte2.fnt", ui_fixtures::MarkerFont());
+        dir.Write("gif/mouse.p1", ui_fixtures::PointerImage());
+        SetLanguage(0);
+    }
+    void TearDown() override { unsetenv("MORVANE_SCRIPT"); }
+
+    void SetLanguage(int language) {
+        dir.Write("options.dat", " " + std::to_string(language) + " \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n");
+    }
+    // The machine reads its script when it is made, at its first use here.
+    void Start(Script& script) {
+        dir.Write("script.txt", script.Finish());
+        setenv("MORVANE_SCRIPT", "script.txt", 1);
+        tudo::MouseReset();
+    }
+};
+
+int16_t Small3() { return menu::SmallMenu(3, 50, 40, "One", "Two", "Three", "", ""); }
+int16_t List4() { return menu::ListMenu(4, "One", "Two", "Three", "Four", "", "", "", "", ""); }
+
+struct InputCase {
+    const char* what;
+    std::function<int16_t()> widget;
+    std::function<void(Script&)> input;
+    int16_t expected;
+};
+
+// Every script ends with Escape, so input the widget should ignore shows as 0.
+TEST_F(Widgets, AnswerTheirKeysAndClicks) {
+    const InputCase cases[] = {
+        {"small: click at y + 25", Small3, [](Script& s) { s.Click(60, 65); }, 3},
+        {"small: click at y + 35 is outside", Small3, [](Script& s) { s.Click(60, 75); }, 0},
+        {"small: click at x - 9", Small3, [](Script& s) { s.Click(41, 45); }, 1},
+        {"small: click at x - 10 is outside", Small3, [](Script& s) { s.Click(40, 45); }, 0},
+        {"small: click at x + 54", Small3, [](Script& s) { s.Click(104, 55); }, 2},
+        {"small: click at x + 55 is outside", Small3, [](Script& s) { s.Click(105, 55); }, 0},
+        {"small: right button cancels", Small3, [](Script& s) { s.Click(60, 65, 2).Press(kEnter); }, 0},
+        {"small: Delete cancels", Small3, [](Script& s) { s.Press(kDel).Press(kEnter); }, 0},
+        {"small: Down, Down, Enter", Small3, [](Script& s) { s.Press(kDown).Press(kDown).Press(kEnter); }, 3},
+        {"small: Down stops at the last", Small3,
+         [](Script& s) { s.Press(kDown).Press(kDown).Press(kDown).Press(kDown).Press(kEnter); }, 3},
+        {"small: Up stops at the first", Small3, [](Script& s) { s.Press(kUp).Press(kEnter); }, 1},
+        {"list: click at (250, 100)", List4, [](Script& s) { s.Click(250, 100); }, 4},
+        {"list: click at (250, 150) takes the highlight", List4,
+         [](Script& s) { s.Press(kDown).Click(250, 150); }, 2},
+        {"list: click at x 150 is outside", List4, [](Script& s) { s.Click(150, 30); }, 0},
+        {"list: click on the second row", List4, [](Script& s) { s.Click(191, 30); }, 2},
+        {"yes/no: click at (290, 130)", menu::AskYesNo, [](Script& s) { s.Click(290, 130); }, 1},
+        {"yes/no: click at (290, 140)", menu::AskYesNo, [](Script& s) { s.Click(290, 140); }, 2},
+        {"yes/no: click at (290, 150) is outside", menu::AskYesNo, [](Script& s) { s.Click(290, 150); }, 0},
+        {"yes/no: Escape", menu::AskYesNo, [](Script& s) { s.Press(kEnter - kEnter + kEsc).Press(kEnter); }, 0},
+    };
+    for (const InputCase& c : cases) {
+        GameDir fresh;
+        SetUp();
+        Script script;
+        c.input(script);
+        script.Press(kEsc);
+        Start(script);
+        EXPECT_EQ(c.widget(), c.expected) << c.what;
+        EXPECT_FALSE(ui_fixtures::PointerOnScreen()) << c.what << ": the pointer was left on the screen";
+        EXPECT_EQ(tudo::KeyState(kEnter), 0) << c.what;
+    }
+}
+
+TEST_F(Widgets, EnterHeldWhenAMenuOpensDoesNotSelect) {
+    Script script;
+    script.Line(0, "key 28 down").Line(800, "key 28 up").Press(kEsc);
+    Start(script);
+    tudo::InstallKeyboard();  // the caller's handler saw the Enter that opened the menu
+    EXPECT_EQ(Small3(), 0);
+}
+
+TEST_F(Widgets, DrawTheirFramesAndEntriesWhereTheyBelong) {
+    Script script;
+    script.Press(kDown).Press(kEnter);
+    Start(script);
+    ASSERT_EQ(List4(), 2);
+    const uint8_t* screen = tudo::ScreenMemory();
+    EXPECT_EQ(screen[15 * 320 + 200], menu::kOuterOutline);
+    EXPECT_EQ(screen[60 * 320 + 298], menu::kOuterOutline);
+    EXPECT_EQ(screen[16 * 320 + 201], menu::kInnerOutline);
+    EXPECT_EQ(screen[17 * 320 + 202], menu::kWindowFill);
+    EXPECT_EQ(screen[61 * 320 + 250], 0);
+    EXPECT_EQ(ReadCells(203, 18, 7), (std::vector<std::string>{"O", "n", "e"}));
+    EXPECT_EQ(ReadCells(203, 48, 7), (std::vector<std::string>{"F", "o", "u", "r"}));
+}
+
+TEST_F(Widgets, YesNoSpeaksTheChosenLanguage) {
+    for (int language : {0, 2}) {
+        GameDir fresh;
+        SetUp();
+        SetLanguage(language);
+        Script script;
+        script.Press(kEnter);
+        Start(script);
+        ASSERT_EQ(menu::AskYesNo(), 1);
+        auto yes = language ? std::vector<std::string>{"S", "i", "m"} : std::vector<std::string>{"Y", "e", "s"};
+        auto no = language ? std::vector<std::string>{"N", "~a", "o"} : std::vector<std::string>{"N", "o"};
+        EXPECT_EQ(ReadCells(285, 126, 7), yes) << language;
+        EXPECT_EQ(ReadCells(285, 136, 7), no) << language;
+    }
+}
+
+// Each CursorStep is one poll of a widget.
+TEST_F(Widgets, PointerShowsAfterThreeMovesAndHidesForTheArrows) {
+    Script script;
+    Start(script);
+    std::memset(tudo::ScreenMemory(), 9, 64000);
+    menu::LoadCursor();
+    menu::CaptureUnder();
+    auto moveTo = [](int x, int y) {
+        tudo::platform::DeliverMouse(x, y, 0);
+        menu::CursorStep();
+    };
+    moveTo(100, 50);
+    moveTo(100, 50);  // no move: does not count
+    moveTo(110, 50);
+    EXPECT_FALSE(ui_fixtures::PointerOnScreen());
+    moveTo(120, 50);
+    EXPECT_FALSE(ui_fixtures::PointerOnScreen());
+    moveTo(120, 50);
+    EXPECT_EQ(tudo::ScreenMemory()[50 * 320 + 121], ui_fixtures::kPointerColour);
+    EXPECT_EQ(tudo::ScreenMemory()[50 * 320 + 120], 9) << "pixel 0 of the pointer is transparent";
+    moveTo(200, 100);
+    EXPECT_EQ(tudo::ScreenMemory()[50 * 320 + 121], 9);
+    EXPECT_EQ(tudo::ScreenMemory()[100 * 320 + 201], ui_fixtures::kPointerColour);
+
+    menu::HideCursorUntilMoved();
+    EXPECT_FALSE(ui_fixtures::PointerOnScreen());
+    moveTo(210, 100);
+    moveTo(220, 100);
+    moveTo(220, 100);
+    EXPECT_FALSE(ui_fixtures::PointerOnScreen());
+}
+
+class Messages : public Widgets {
+protected:
+    void SetUp() override {
+        Widgets::SetUp();
+        std::vector<uint8_t> portrait(56 * 46, 120);
+        dir.Write("gif/Sage.ros", testing_support::PictureImage(56, 46, portrait));
+        // Several values on one line and a quoted comma, as data files may hold them.
+        dir.Write("data/txtchump.dt2",
+                  ",Nothing here.,,\r\n"
+                  ",The chest is empty.\r\n\r\n\r\n"
+                  "Sage\r\n_Listen.\r\nFirst part\r\n\r\n"
+                  "Sage,\"Second, last part\",,\r\n");
+        dir.Write("data/txtchump.dat", ",Nada aqui.,,\r\n,O ba'u est'a vazio.,,\r\n");
+    }
+};
+
+TEST_F(Messages, CatalogueOfTheChosenLanguage) {
+    EXPECT_EQ(menu::ReadMessageRecord(2).line1, "The chest is empty.");
+    menu::MessageRecord last = menu::ReadMessageRecord(4);
+    EXPECT_EQ(last.portrait, "Sage");
+    EXPECT_EQ(last.line1, "Second, last part");
+    EXPECT_EQ(last.line2, "");
+    SetLanguage(2);
+    EXPECT_EQ(menu::ReadMessageRecord(2).line1, "O ba'u est'a vazio.");
+}
+
+TEST_F(Messages, ChainedMessagesEndOnTheLastAndGiveTheScreenBack) {
+    Script script;
+    script.Press(kEnter).Press(kEnter);
+    Start(script);
+    for (int i = 0; i < 64000; ++i) tudo::ScreenMemory()[i] = uint8_t(i % 7 + 10);
+    std::vector<uint8_t> before(tudo::ScreenMemory(), tudo::ScreenMemory() + 64000);
+    int16_t number = 3;
+    menu::ShowMessage(number);
+    EXPECT_EQ(number, 4);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), tudo::ScreenMemory()));
+}
+
+TEST_F(Messages, WindowShowsPortraitAndLines) {
+    Script script;
+    Start(script);
+    menu::MessageWindow("Sage", "_Listen.", "First part", "");
+    const uint8_t* screen = tudo::ScreenMemory();
+    EXPECT_EQ(screen[99 * 320 + 14], 120);
+    EXPECT_EQ(screen[97 * 320 + 12], menu::kOuterOutline);
+    EXPECT_EQ(screen[150 * 320 + 3], menu::kOuterOutline);
+    EXPECT_EQ(ReadCells(0, 154, 6), (std::vector<std::string>{"", "L", "i", "s", "t", "e", "n", "."}));
+    EXPECT_EQ(ReadCells(8, 168, 6)[0], "F");
+}
+
+TEST_F(Messages, MissingCatalogueOrMessageStopsTheProgram) {
+    Script script;
+    script.Press(kEnter);
+    Start(script);
+    int16_t number = 5;
+    try {
+        menu::ShowMessage(number);
+        ADD_FAILURE() << "message 5 of 4 was shown";
+    } catch (const tudo::FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("data\\txtchump.dt2 ends before message 5"), std::string::npos)
+            << e.what();
+    }
+    SetLanguage(1);
+    std::remove("data/txtchump.dat");
+    number = 1;
+    try {
+        menu::ShowMessage(number);
+        ADD_FAILURE() << "shown without a catalogue";
+    } catch (const tudo::FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("txtchump.dat"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
