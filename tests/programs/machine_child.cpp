@@ -1,5 +1,6 @@
 // Draws a recognisable picture into the session's screen and sets colours of
-// its own, then ends ("draw"); or fails on a missing file ("fail").
+// its own, then ends ("draw", "poll", "spin"); or fails on a missing file
+// ("fail").
 #include <string>
 
 #include "tudo/files.h"
