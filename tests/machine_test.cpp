@@ -93,3 +93,12 @@ TEST(Session, BadScriptLinesAreRefusedWithTheirLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.trace.find("line 2"), std::string::npos) << r.trace;
 }
+
+TEST(Session, StopEndsTheRunningChildAndThenItsParent) {
+    GameDir dir;
+    SessionRun r = RunSession(dir, "machine_parent", "linger", "1000 stop\n");
+    EXPECT_EQ(r.status, 0);
+    // The child ends at the stop, with status 0, and the parent runs nothing more.
+    EXPECT_NE(r.trace.find(" end machine_child 0\n"), std::string::npos) << r.trace;
+    EXPECT_EQ(r.trace.find("run", r.trace.find("end machine_child")), std::string::npos) << r.trace;
+}

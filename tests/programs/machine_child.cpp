@@ -1,5 +1,6 @@
 // Draws a recognisable picture into the session's screen and sets colours of
-// its own, then ends ("draw", "poll", "spin"); or fails on a missing file
+// its own, then ends ("draw", "poll", "spin"), or lingers until the
+// session ends ("linger"); or fails on a missing file
 // ("fail").
 #include <string>
 
@@ -18,6 +19,9 @@ int ChildMain(int argc, char** argv) {
         for (int x = 0; x < 320; ++x) screen[y * 320 + x] = uint8_t((x / 20 + y / 25 * 16) & 0xFF);
     for (int i = 0; i < 256; ++i) tudo::WriteDacEntry(i, tudo::PaletteEntry{int16_t(i % 64), int16_t((i / 4) % 64), int16_t(63 - i % 64)});
     tudo::WaitRetrace(1);
+    // "linger" stays on until the session ends, the way a program waiting
+    // for the player does.
+    while (mode == "linger") tudo::DelayTicks(100);
     return 7;
 }
 
