@@ -1,7 +1,7 @@
 #include "menu/menus.h"
 
 #include "menu/interactive_widget.h"
-#include "menu/ui_language.h"
+#include "menu/options.h"
 
 namespace menu {
 
@@ -21,7 +21,7 @@ int16_t ListMenu(int16_t count, const std::string& entry1, const std::string& en
 
 int16_t AskYesNo() {
     InteractiveWidget w{WidgetKind::YesNo, 2, 0, 0, {}};
-    if (PortugueseChosen()) {
+    if (ReadLanguage() != 0) {
         w.entries[1] = "Sim";
         w.entries[2] = "N~ao";
     } else {

@@ -50,8 +50,8 @@ TEST(DrawText, CellAdvanceIsGlyphWidthPlusSpacing) {
         std::memset(tudo::ScreenMemory(), 0, 64000);
         menu::DrawText(10, 30, int16_t(spacing), 1, 2, 3, "ab", "marker.fnt");
         // The first glyph's top-left pixel is one right of and one below (x, y).
-        EXPECT_EQ(Pixel(11, 32), 100 + 26) << spacing;
-        EXPECT_EQ(Pixel(11 + 6 + spacing, 32), 100 + 27) << spacing;
+        EXPECT_EQ(Pixel(11, 32), ui_fixtures::kMarkerBase + 26) << spacing;
+        EXPECT_EQ(Pixel(11 + 6 + spacing, 32), ui_fixtures::kMarkerBase + 27) << spacing;
     }
 }
 

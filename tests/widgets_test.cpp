@@ -21,31 +21,9 @@ namespace {
 using testing_support::GameDir;
 using ui_fixtures::ReadCells;
 using ui_fixtures::Script;
+using ui_fixtures::UiGame;
 
 constexpr int kEnter = 28, kEsc = 1, kDel = 83, kUp = 72, kDown = 80;
-
-class Widgets : public ::testing::Test {
-protected:
-    GameDir dir;
-
-    void SetUp() override {
-        dir.Write("fonte.fnt", ui_fixtures::MarkerFont());
-        dir.Write("fonte2.fnt", ui_fixtures::MarkerFont());
-        dir.Write("gif/mouse.p1", ui_fixtures::PointerImage());
-        SetLanguage(0);
-    }
-    void TearDown() override { unsetenv("MORVANE_SCRIPT"); }
-
-    void SetLanguage(int language) {
-        dir.Write("options.dat", " " + std::to_string(language) + " \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n");
-    }
-    // The machine reads its script when it is made, at its first use here.
-    void Start(Script& script) {
-        dir.Write("script.txt", script.Finish());
-        setenv("MORVANE_SCRIPT", "script.txt", 1);
-        tudo::MouseReset();
-    }
-};
 
 int16_t Small3() { return menu::SmallMenu(3, 50, 40, "One", "Two", "Three", "", ""); }
 int16_t List4() { return menu::ListMenu(4, "One", "Two", "Three", "Four", "", "", "", "", ""); }
@@ -58,7 +36,7 @@ struct InputCase {
 };
 
 // Every script ends with Escape, so input the widget should ignore shows as 0.
-TEST_F(Widgets, AnswerTheirKeysAndClicks) {
+TEST(Widgets, AnswerTheirKeysAndClicks) {
     const InputCase cases[] = {
         {"small: click at y + 25", Small3, [](Script& s) { s.Click(60, 65); }, 3},
         {"small: click at y + 35 is outside", Small3, [](Script& s) { s.Click(60, 75); }, 0},
@@ -80,33 +58,34 @@ TEST_F(Widgets, AnswerTheirKeysAndClicks) {
         {"yes/no: click at (290, 130)", menu::AskYesNo, [](Script& s) { s.Click(290, 130); }, 1},
         {"yes/no: click at (290, 140)", menu::AskYesNo, [](Script& s) { s.Click(290, 140); }, 2},
         {"yes/no: click at (290, 150) is outside", menu::AskYesNo, [](Script& s) { s.Click(290, 150); }, 0},
-        {"yes/no: Escape", menu::AskYesNo, [](Script& s) { s.Press(kEnter - kEnter + kEsc).Press(kEnter); }, 0},
+        {"yes/no: Escape", menu::AskYesNo, [](Script& s) { s.Press(kEsc).Press(kEnter); }, 0},
     };
     for (const InputCase& c : cases) {
-        GameDir fresh;
-        SetUp();
+        UiGame game;
         Script script;
         c.input(script);
         script.Press(kEsc);
-        Start(script);
+        game.Start(script);
         EXPECT_EQ(c.widget(), c.expected) << c.what;
         EXPECT_FALSE(ui_fixtures::PointerOnScreen()) << c.what << ": the pointer was left on the screen";
         EXPECT_EQ(tudo::KeyState(kEnter), 0) << c.what;
     }
 }
 
-TEST_F(Widgets, EnterHeldWhenAMenuOpensDoesNotSelect) {
+TEST(Widgets, EnterHeldWhenAMenuOpensDoesNotSelect) {
+    UiGame game;
     Script script;
     script.Line(0, "key 28 down").Line(800, "key 28 up").Press(kEsc);
-    Start(script);
+    game.Start(script);
     tudo::InstallKeyboard();  // the caller's handler saw the Enter that opened the menu
     EXPECT_EQ(Small3(), 0);
 }
 
-TEST_F(Widgets, DrawTheirFramesAndEntriesWhereTheyBelong) {
+TEST(Widgets, DrawTheirFramesAndEntriesWhereTheyBelong) {
+    UiGame game;
     Script script;
     script.Press(kDown).Press(kEnter);
-    Start(script);
+    game.Start(script);
     ASSERT_EQ(List4(), 2);
     const uint8_t* screen = tudo::ScreenMemory();
     EXPECT_EQ(screen[15 * 320 + 200], menu::kOuterOutline);
@@ -118,14 +97,13 @@ TEST_F(Widgets, DrawTheirFramesAndEntriesWhereTheyBelong) {
     EXPECT_EQ(ReadCells(203, 48, 7), (std::vector<std::string>{"F", "o", "u", "r"}));
 }
 
-TEST_F(Widgets, YesNoSpeaksTheChosenLanguage) {
+TEST(Widgets, YesNoSpeaksTheChosenLanguage) {
     for (int language : {0, 2}) {
-        GameDir fresh;
-        SetUp();
-        SetLanguage(language);
+        UiGame game;
+        game.SetLanguage(language);
         Script script;
         script.Press(kEnter);
-        Start(script);
+        game.Start(script);
         ASSERT_EQ(menu::AskYesNo(), 1);
         auto yes = language ? std::vector<std::string>{"S", "i", "m"} : std::vector<std::string>{"Y", "e", "s"};
         auto no = language ? std::vector<std::string>{"N", "~a", "o"} : std::vector<std::string>{"N", "o"};
@@ -135,9 +113,10 @@ TEST_F(Widgets, YesNoSpeaksTheChosenLanguage) {
 }
 
 // Each CursorStep is one poll of a widget.
-TEST_F(Widgets, PointerShowsAfterThreeMovesAndHidesForTheArrows) {
+TEST(Widgets, PointerShowsAfterThreeMovesAndHidesForTheArrows) {
+    UiGame game;
     Script script;
-    Start(script);
+    game.Start(script);
     std::memset(tudo::ScreenMemory(), 9, 64000);
     menu::LoadCursor();
     menu::CaptureUnder();
@@ -166,10 +145,12 @@ TEST_F(Widgets, PointerShowsAfterThreeMovesAndHidesForTheArrows) {
     EXPECT_FALSE(ui_fixtures::PointerOnScreen());
 }
 
-class Messages : public Widgets {
+class Messages : public ::testing::Test {
 protected:
+    UiGame game;
+    GameDir& dir = game.dir;
+
     void SetUp() override {
-        Widgets::SetUp();
         std::vector<uint8_t> portrait(56 * 46, 120);
         dir.Write("gif/Sage.ros", testing_support::PictureImage(56, 46, portrait));
         // Several values on one line and a quoted comma, as data files may hold them.
@@ -188,14 +169,14 @@ TEST_F(Messages, CatalogueOfTheChosenLanguage) {
     EXPECT_EQ(last.portrait, "Sage");
     EXPECT_EQ(last.line1, "Second, last part");
     EXPECT_EQ(last.line2, "");
-    SetLanguage(2);
+    game.SetLanguage(2);
     EXPECT_EQ(menu::ReadMessageRecord(2).line1, "O ba'u est'a vazio.");
 }
 
 TEST_F(Messages, ChainedMessagesEndOnTheLastAndGiveTheScreenBack) {
     Script script;
     script.Press(kEnter).Press(kEnter);
-    Start(script);
+    game.Start(script);
     for (int i = 0; i < 64000; ++i) tudo::ScreenMemory()[i] = uint8_t(i % 7 + 10);
     std::vector<uint8_t> before(tudo::ScreenMemory(), tudo::ScreenMemory() + 64000);
     int16_t number = 3;
@@ -206,7 +187,7 @@ TEST_F(Messages, ChainedMessagesEndOnTheLastAndGiveTheScreenBack) {
 
 TEST_F(Messages, WindowShowsPortraitAndLines) {
     Script script;
-    Start(script);
+    game.Start(script);
     menu::MessageWindow("Sage", "_Listen.", "First part", "");
     const uint8_t* screen = tudo::ScreenMemory();
     EXPECT_EQ(screen[99 * 320 + 14], 120);
@@ -219,7 +200,7 @@ TEST_F(Messages, WindowShowsPortraitAndLines) {
 TEST_F(Messages, MissingCatalogueOrMessageStopsTheProgram) {
     Script script;
     script.Press(kEnter);
-    Start(script);
+    game.Start(script);
     int16_t number = 5;
     try {
         menu::ShowMessage(number);
@@ -228,7 +209,7 @@ TEST_F(Messages, MissingCatalogueOrMessageStopsTheProgram) {
         EXPECT_NE(std::string(e.what()).find("data\\txtchump.dt2 ends before message 5"), std::string::npos)
             << e.what();
     }
-    SetLanguage(1);
+    game.SetLanguage(1);
     std::remove("data/txtchump.dat");
     number = 1;
     try {

@@ -1,0 +1,34 @@
+// The file forms the game reads, written into the game directory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/builder/source_file.h"
+
+namespace mkgame {
+
+using Bytes = std::vector<uint8_t>;
+
+void PutWord(Bytes& out, int value);   // 16-bit little-endian
+
+// FDh, segment A000h, offset 0, the byte count, then the bytes.
+Bytes MemoryImage(const Bytes& data);
+// The picture form: width field 8 x width, height, then the pixels row by row.
+Bytes PictureData(int width, int height, const Bytes& pixels);
+
+// Writes a file of the game directory by its DOS name ("gif\mouse.p1"),
+// in lower case as the game creates its files, making its folders.
+void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const Bytes& bytes);
+void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const std::string& text);
+void MakeGameFolder(const BuildPaths& paths, const std::string& dosName);
+
+// The game's text form: a number is a minus sign or one blank, its digits,
+// one trailing blank, CR LF; a text value is its characters and CR LF.
+std::string NumberLine(int32_t value);
+// A text value as a reader gets it back: quoted when it holds a comma, would
+// lose a leading or trailing blank, or is empty (so that no reader can take
+// the empty line for a line end to skip).
+std::string TextLine(const std::string& value);
+
+}  // namespace mkgame

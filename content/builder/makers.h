@@ -1,0 +1,17 @@
+// One maker per kind of game data. Each reads its sources under content/
+// and writes its files into the game directory; a new kind of data is a new
+// maker file and one more row in main's table.
+#pragma once
+#include "content/builder/source_file.h"
+
+namespace mkgame {
+
+void MakePalette(const BuildPaths& paths);    // paleta.pal
+void MakeFonts(const BuildPaths& paths);      // fonte.fnt, fonte2.fnt
+void MakePictures(const BuildPaths& paths);   // every picture of content/pictures
+void MakeMessages(const BuildPaths& paths);   // data\txtchump.dat and .dt2
+void MakeOptions(const BuildPaths& paths);    // options.dat
+void MakeFolders(const BuildPaths& paths);    // the empty current\ and savegame\
+void MakeNewGame(const BuildPaths& paths);    // savegame\0.sav
+
+}  // namespace mkgame

@@ -1,0 +1,114 @@
+// savegame: copies a save slot into the working folder current ("savegame
+// L3") and the working folder into a slot ("savegame S3"). Slot 0 is the
+// starting state of a new game and can only be loaded.
+//
+// A slot is one archive, "savegame\" + n + ".sav", replaced by a rename once
+// the new one is complete, and its label "savegame\" + n + ".ide".
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "extras/savegame/slot_label.h"
+#include "menu/slot_archive.h"
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+
+namespace savegame {
+namespace {
+
+constexpr int kUsage = 2;
+constexpr const char* kMainFile = "main.dat";
+
+std::string ArchiveFile(int slot) { return "savegame\\" + std::to_string(slot) + ".sav"; }
+std::string LabelFile(int slot) { return "savegame\\" + std::to_string(slot) + ".ide"; }
+
+int Usage() {
+    std::fputs("usage: savegame L<n>   load slot n (0..9) into current\\\n"
+               "       savegame S<n>   store current\\ in slot n (1..9)\n",
+               stderr);
+    return kUsage;
+}
+
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "savegame: %s\n", why.c_str());
+    return 1;
+}
+
+// Every plain file of current\. Leftovers of an interrupted write (dot
+// names) and anything that is not a file are not part of the game.
+std::vector<menu::SlotFile> FilesOfCurrent() {
+    std::string folder = tudo::HostPath("current");
+    std::vector<menu::SlotFile> files;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) tudo::Fatal("cannot list current\\");
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir)) names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name.empty() || name[0] == '.') continue;
+        struct stat st;
+        if (stat((folder + "/" + name).c_str(), &st) != 0) tudo::Fatal("cannot read current\\" + name);
+        if (!S_ISREG(st.st_mode)) continue;
+        if (!menu::IsConfinedSlotName(name)) {
+            std::fprintf(stderr, "savegame: current\\%s left out: not a game file name\n", name.c_str());
+            continue;
+        }
+        files.push_back({name, tudo::ReadFileBytes("current\\" + name)});
+    }
+    return files;
+}
+
+int Store(int slot) {
+    if (!tudo::FileExists("current\\main.dat")) return Refuse("nothing to save: current\\main.dat is missing");
+    std::vector<uint8_t> archive = menu::EncodeSlotArchive(FilesOfCurrent());
+    tudo::MakeFolder("savegame");
+    // The archive is the save; the label only names it, so it follows once
+    // the save is in place.
+    tudo::WriteFileBytes(ArchiveFile(slot), archive);
+    tudo::WriteFileText(LabelFile(slot), LabelFileText(slot, std::time(nullptr)));
+    return 0;
+}
+
+// current\ is emptied first, so a slot that cannot be loaded leaves no
+// main.dat and the launcher goes back to the title.
+int Load(int slot) {
+    tudo::MakeFolder("current");
+    tudo::DeleteMatching("current\\*.*");
+    if (!tudo::FileExists(ArchiveFile(slot))) return Refuse("slot " + std::to_string(slot) + " is empty");
+    std::vector<menu::SlotFile> files;
+    std::string why;
+    if (!menu::DecodeSlotArchive(tudo::ReadFileBytes(ArchiveFile(slot)), files, why))
+        return Refuse("slot " + std::to_string(slot) + " cannot be loaded: " + why);
+    auto mainFile = std::find_if(files.begin(), files.end(), [](const menu::SlotFile& f) {
+        return f.name == kMainFile;
+    });
+    if (mainFile == files.end()) return Refuse("slot " + std::to_string(slot) + " holds no main.dat");
+    // main.dat last: until it is there, current\ holds no game.
+    std::rotate(mainFile, mainFile + 1, files.end());
+    for (const menu::SlotFile& file : files) tudo::WriteFileBytes("current\\" + file.name, file.bytes);
+    return 0;
+}
+
+}  // namespace
+}  // namespace savegame
+
+int main(int argc, char** argv) {
+    if (argc != 2) return savegame::Usage();
+    std::string arg = argv[1];
+    if (arg.size() != 2 || arg[1] < '0' || arg[1] > '9') return savegame::Usage();
+    int slot = arg[1] - '0';
+    char letter = arg[0];
+    try {
+        if ((letter == 'L' || letter == 'l')) return savegame::Load(slot);
+        if ((letter == 'S' || letter == 's') && slot >= 1) return savegame::Store(slot);
+    } catch (const tudo::FatalError& e) {
+        return savegame::Refuse(e.what());
+    }
+    return savegame::Usage();
+}

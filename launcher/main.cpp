@@ -1,0 +1,20 @@
+// main: the program the player starts. It checks the machine, sets up the
+// screen and becomes the dispatcher of the game's programs.
+#include "launcher/new_game.h"
+#include "launcher/start_up.h"
+#include "menu/waits.h"
+#include "tudo/programs.h"
+
+namespace launcher {
+
+int LauncherMain(int, char**) {
+    menu::launcherWidgets = true;
+    if (!CheckFreeMemory()) return 1;
+    SetUpScreen();
+    PlayWithoutTitle();
+    return 0;
+}
+
+}  // namespace launcher
+
+int main(int argc, char** argv) { return tudo::RunGameProgram("main", argc, argv, launcher::LauncherMain); }

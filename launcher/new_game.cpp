@@ -1,0 +1,27 @@
+#include "launcher/new_game.h"
+
+#include <cstdio>
+
+#include "launcher/dispatch.h"
+#include "menu/mode_file.h"
+#include "tudo/files.h"
+#include "tudo/programs.h"
+#include "tudo/video.h"
+
+namespace launcher {
+
+void StartNewGame() {
+    if (tudo::RunProgram({"savegame", "L0"}) == 127) std::fputs("main: cannot start savegame\n", stderr);
+    tudo::MakeFolder("current");
+    menu::WriteModeWord("\"hist\"", 0);
+    DispatchLoop();
+}
+
+void PlayWithoutTitle() {
+    StartNewGame();
+    tudo::FadeToBlack();
+    tudo::ClearScreen();
+    tudo::RestoreDefaultPalette();
+}
+
+}  // namespace launcher

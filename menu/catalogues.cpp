@@ -1,0 +1,70 @@
+#include "menu/catalogues.h"
+
+#include "menu/field_reader.h"
+#include "menu/options.h"
+#include "tudo/fatal.h"
+
+namespace menu {
+namespace {
+
+std::string CatalogueFile(const char* baseName) {
+    return std::string("data\\") + baseName + (ReadLanguage() != 0 ? ".dat" : ".dt2");
+}
+
+// Skips to record `id` of a catalogue of `valuesPerRecord` values and leaves
+// the reader at its first value.
+FieldReader OpenRecord(const char* baseName, int16_t id, int valuesPerRecord, const char* what) {
+    FieldReader in = OpenFieldFile(CatalogueFile(baseName));
+    for (int record = 1; record < id; ++record) {
+        if (AtEndOfFields(in)) break;
+        for (int value = 1; value <= valuesPerRecord; ++value) ReadTextField(in);
+    }
+    if (AtEndOfFields(in)) tudo::Fatal(in.fileName + " has no " + what + " " + std::to_string(id));
+    return in;
+}
+
+}  // namespace
+
+ItemRecord ReadItemRecord(int16_t id) {
+    FieldReader in = OpenRecord("items", id, 5, "item");
+    ItemRecord item;
+    item.name = ReadTextField(in);
+    item.kind = ReadIntegerField(in);
+    item.droppable = ReadIntegerField(in);
+    item.attackBonus = ReadIntegerField(in);
+    item.defenseBonus = ReadIntegerField(in);
+    return item;
+}
+
+SpellRecord ReadSpellRecord(int16_t id) {
+    FieldReader in = OpenRecord("magia", id, 2, "spell");
+    SpellRecord spell;
+    spell.name = ReadTextField(in);
+    spell.mpCost = ReadIntegerField(in);
+    return spell;
+}
+
+std::string ItemName(int16_t id) {
+    if (id == -1) return ReadLanguage() != 0 ? "/2 m~aos" : "/2 hand";
+    if (id <= 0) return "-";
+    return ReadItemRecord(id).name;
+}
+
+int16_t ItemKind(int16_t id) { return id <= 0 ? 0 : ReadItemRecord(id).kind; }
+
+int16_t ItemDroppable(int16_t id) { return id <= 0 ? -1 : ReadItemRecord(id).droppable; }
+
+void ItemBonuses(int16_t id, int16_t& attack, int16_t& defense) {
+    attack = 0;
+    defense = 0;
+    if (id <= 0) return;
+    ItemRecord item = ReadItemRecord(id);
+    attack = item.attackBonus;
+    defense = item.defenseBonus;
+}
+
+std::string SpellName(int16_t id) { return id <= 0 ? "-" : ReadSpellRecord(id).name; }
+
+int16_t SpellCost(int16_t id) { return id <= 0 ? 0 : ReadSpellRecord(id).mpCost; }
+
+}  // namespace menu

@@ -1,0 +1,131 @@
+#include "menu/field_reader.h"
+
+#include <limits>
+
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+
+namespace menu {
+namespace {
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
+
+bool AtEnd(const FieldReader& r) { return r.pos >= r.bytes.size(); }
+uint8_t Peek(const FieldReader& r) { return r.bytes[r.pos]; }
+
+void SkipBlanks(FieldReader& r) {
+    while (!AtEnd(r) && IsBlank(Peek(r))) ++r.pos;
+}
+
+[[noreturn]] void TooShort(const FieldReader& r) {
+    tudo::Fatal(r.fileName + " is too short: value " + std::to_string(r.valuesRead + 1) + " is missing");
+}
+
+// Whatever is left of the value is dropped, then its comma or line end
+// (CR LF, or either alone) is taken, so the next value starts clean.
+void FinishValue(FieldReader& r) {
+    ++r.valuesRead;
+    while (!AtEnd(r) && Peek(r) != ',' && !IsLineEnd(Peek(r))) ++r.pos;
+    if (AtEnd(r)) return;
+    if (Peek(r) == ',') {
+        ++r.pos;
+    } else if (Peek(r) == '\r') {
+        ++r.pos;
+        if (!AtEnd(r) && Peek(r) == '\n') ++r.pos;
+    } else {
+        ++r.pos;
+    }
+}
+
+int64_t ReadNumber(FieldReader& r, int64_t low, int64_t high) {
+    while (!AtEnd(r) && (IsBlank(Peek(r)) || IsLineEnd(Peek(r)))) ++r.pos;
+    if (AtEnd(r)) TooShort(r);
+    bool negative = false;
+    if (Peek(r) == '-' || Peek(r) == '+') {
+        negative = Peek(r) == '-';
+        ++r.pos;
+    }
+    int64_t value = 0;
+    int digits = 0;
+    while (!AtEnd(r) && Peek(r) >= '0' && Peek(r) <= '9') {
+        if (value < (int64_t(1) << 40)) value = value * 10 + (Peek(r) - '0');
+        ++digits;
+        ++r.pos;
+    }
+    if (negative) value = -value;
+    std::string which = "value " + std::to_string(r.valuesRead + 1) + " of " + r.fileName;
+    if (digits == 0) tudo::Fatal(which + " is not a number");
+    if (value < low || value > high) tudo::Fatal(which + " is out of range");
+    FinishValue(r);
+    return value;
+}
+
+}  // namespace
+
+FieldReader OpenFieldFile(const std::string& dosName) {
+    if (!tudo::FileExists(dosName)) tudo::Fatal(dosName + " is missing");
+    FieldReader r;
+    r.fileName = dosName;
+    r.bytes = tudo::ReadFileBytes(dosName);
+    return r;
+}
+
+FieldReader FieldsOfText(const std::string& name, const std::string& text) {
+    FieldReader r;
+    r.fileName = name;
+    r.bytes.assign(text.begin(), text.end());
+    return r;
+}
+
+bool AtEndOfFields(FieldReader& r) {
+    while (!AtEnd(r) && (IsBlank(Peek(r)) || IsLineEnd(Peek(r)))) ++r.pos;
+    return AtEnd(r);
+}
+
+std::string ReadTextField(FieldReader& r) {
+    SkipBlanks(r);
+    if (AtEnd(r)) TooShort(r);
+    std::string text;
+    if (Peek(r) == '"') {
+        ++r.pos;
+        // An unclosed quote runs to the line end.
+        while (!AtEnd(r) && Peek(r) != '"' && !IsLineEnd(Peek(r))) text += char(r.bytes[r.pos++]);
+        if (!AtEnd(r) && Peek(r) == '"') ++r.pos;
+    } else {
+        while (!AtEnd(r) && Peek(r) != ',' && !IsLineEnd(Peek(r))) text += char(r.bytes[r.pos++]);
+        text = StripTrailingBlanks(text);
+    }
+    FinishValue(r);
+    return text;
+}
+
+int32_t ReadLongField(FieldReader& r) {
+    return int32_t(ReadNumber(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int16_t ReadIntegerField(FieldReader& r) {
+    return int16_t(ReadNumber(r, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+std::string NumberText(int32_t value) {
+    if (value < 0) return "-" + std::to_string(-int64_t(value)) + " ";
+    return " " + std::to_string(value) + " ";
+}
+
+std::string NumberLine(int32_t value) { return NumberText(value) + "\r\n"; }
+
+std::string TextLine(const std::string& text) { return text + "\r\n"; }
+
+std::string PaddedText(const std::string& text, size_t width) {
+    std::string out = text.substr(0, width);
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string StripTrailingBlanks(std::string text) {
+    while (!text.empty() && IsBlank(uint8_t(text.back()))) text.pop_back();
+    return text;
+}
+
+}  // namespace menu

@@ -1,0 +1,129 @@
+#include "menu/hero_table.h"
+
+#include <utility>
+#include <vector>
+
+#include "menu/catalogues.h"
+#include "menu/field_reader.h"
+#include "menu/state_files.h"
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+
+namespace menu {
+
+HeroTable heroTable;
+
+namespace {
+
+constexpr int16_t HeroRecord::* kFieldOf[kHeroFields + 1] = {
+    nullptr,
+    &HeroRecord::charId,
+    &HeroRecord::level,
+    &HeroRecord::spare3,
+    &HeroRecord::hp,
+    &HeroRecord::hpMax,
+    &HeroRecord::mp,
+    &HeroRecord::mpMax,
+    &HeroRecord::strength,
+    &HeroRecord::agility,
+    &HeroRecord::dexterity,
+    &HeroRecord::intelligence,
+    &HeroRecord::attack,
+    &HeroRecord::defense,
+    &HeroRecord::hand1,
+    &HeroRecord::hand2,
+    &HeroRecord::wear,
+};
+
+// Character 1 is named by the player; the others carry their own names,
+// which are also their picture names.
+const char* const kCharacterNames[10] = {
+    "", "", "Kamyla", "Jackie", "Draco", "Lou", "Fang", "Gwen", "Tigger", "Vruno",
+};
+constexpr const char* kTransitName = "current\\trans.dat";
+
+// A stored -1 in hand2 is the blocked second hand and adds nothing, so a
+// two-handed weapon counts once.
+void WorkOutAttackAndDefense(HeroRecord& hero) {
+    hero.attack = hero.strength;
+    hero.defense = 0;
+    for (int16_t id : {hero.hand1, hero.hand2, hero.wear}) {
+        int16_t attack, defense;
+        ItemBonuses(id, attack, defense);
+        hero.attack = int16_t(hero.attack + attack);
+        hero.defense = int16_t(hero.defense + defense);
+    }
+}
+
+void ExchangeFiles(const std::string& first, const std::string& second) {
+    tudo::RenameFile(first, kTransitName);
+    tudo::RenameFile(second, first);
+    tudo::RenameFile(kTransitName, second);
+}
+
+std::string FamilyFile(const char* family, int16_t slot) {
+    return std::string("current\\") + family + "." + std::to_string(slot);
+}
+
+}  // namespace
+
+int16_t& HeroField(HeroRecord& hero, int16_t k) {
+    if (k < 1 || k > kHeroFields) tudo::Fatal("hero field " + std::to_string(k) + " does not exist");
+    return hero.*kFieldOf[k];
+}
+
+void LoadHeroTable(HeroTable& table) {
+    HeroTable loaded;
+    for (int16_t slot = 1; slot <= kPartySlots; ++slot) {
+        FieldReader in = OpenFieldFile(HeroFile(slot));
+        for (int16_t k = 1; k <= kHeroFields; ++k) HeroField(loaded.slot[slot], k) = ReadIntegerField(in);
+    }
+    for (int16_t slot = 1; slot <= kPartySlots; ++slot) WorkOutAttackAndDefense(loaded.slot[slot]);
+    table = loaded;
+}
+
+void SaveHeroTable(const HeroTable& table) {
+    for (int16_t slot = 1; slot <= kPartySlots; ++slot) {
+        HeroRecord hero = table.slot[slot];
+        std::string text;
+        for (int16_t k = 1; k <= kHeroFields; ++k) text += NumberLine(HeroField(hero, k));
+        tudo::WriteFileText(HeroFile(slot), text);
+    }
+}
+
+void SwapPartySlots(int16_t a, int16_t b, HeroTable& table, int16_t& exitReason) {
+    const bool inMemory = a >= 1 && a <= kPartySlots && b >= 1 && b <= kPartySlots;
+    std::vector<std::string> families = {"pitem", "pftech", "pctech"};
+    if (!inMemory) families.insert(families.begin(), "pdata");
+    // Every file is checked before the first change, so a missing one stops
+    // the swap with the party still in its old order.
+    for (const std::string& family : families)
+        for (int16_t slot : {a, b})
+            if (!tudo::FileExists(FamilyFile(family.c_str(), slot)))
+                tudo::Fatal(FamilyFile(family.c_str(), slot) + " is missing");
+
+    if (inMemory) {
+        PartyExperience experience = ReadExperience();
+        std::swap(experience.points[a], experience.points[b]);
+        WriteExperience(experience);
+        std::swap(table.slot[a], table.slot[b]);
+    }
+    if (a != b)
+        for (const std::string& family : families)
+            ExchangeFiles(FamilyFile(family.c_str(), a), FamilyFile(family.c_str(), b));
+    exitReason = -1;
+}
+
+std::string HeroDisplayName(int16_t charId) {
+    if (charId == 1) return StripTrailingBlanks(ReadHeroOneName());
+    if (charId < 1 || charId > 9) return "";
+    return kCharacterNames[charId];
+}
+
+std::string HeroPictureName(int16_t charId) {
+    if (charId == 1) return "Ryahn";
+    if (charId < 1 || charId > 9) return "";
+    return kCharacterNames[charId];
+}
+
+}  // namespace menu

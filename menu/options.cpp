@@ -1,0 +1,44 @@
+#include "menu/options.h"
+
+#include "menu/field_reader.h"
+#include "tudo/music.h"
+#include "tudo/sound.h"
+
+namespace menu {
+namespace {
+
+constexpr const char* kOptionsFile = "options.dat";
+
+}  // namespace
+
+GameOptions ReadGameOptions() {
+    FieldReader in = OpenFieldFile(kOptionsFile);
+    GameOptions options;
+    options.language = ReadIntegerField(in);
+    options.soundEffects = ReadIntegerField(in);
+    options.music = ReadIntegerField(in);
+    options.speed = ReadIntegerField(in);
+    options.spare = ReadIntegerField(in);
+    return options;
+}
+
+// Each reader asks for no more lines than it needs, so a file cut after the
+// language line still serves the texts.
+int16_t ReadLanguage() {
+    FieldReader in = OpenFieldFile(kOptionsFile);
+    return ReadIntegerField(in);
+}
+
+int16_t ReadSpeed() {
+    FieldReader in = OpenFieldFile(kOptionsFile);
+    for (int line = 1; line <= 3; ++line) ReadIntegerField(in);
+    return ReadIntegerField(in);
+}
+
+void ApplySoundOptions() {
+    GameOptions options = ReadGameOptions();
+    if (options.soundEffects == 0) tudo::SoundEffectsOff();
+    if (options.music == 0) tudo::MusicOff();
+}
+
+}  // namespace menu

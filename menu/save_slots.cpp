@@ -1,0 +1,27 @@
+#include "menu/save_slots.h"
+
+#include <string>
+
+#include "menu/field_reader.h"
+#include "menu/interactive_widget.h"
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+
+namespace menu {
+
+int16_t ChooseSaveSlot() {
+    InteractiveWidget w{WidgetKind::SlotChooser, 9, 0, 0, {}};
+    for (int n = 1; n <= 9; ++n) {
+        std::string fileName = "savegame\\" + std::to_string(n) + ".ide";
+        if (!tudo::FileExists(fileName)) {
+            w.entries[n] = "-";
+            continue;
+        }
+        FieldReader reader = OpenFieldFile(fileName);
+        if (reader.bytes.empty()) tudo::Fatal("save slot label " + fileName + " is empty");
+        w.entries[n] = ReadTextField(reader);
+    }
+    return RunInteractiveWidget(w);
+}
+
+}  // namespace menu

@@ -1,0 +1,107 @@
+#include "menu/state_files.h"
+
+#include "menu/field_reader.h"
+#include "tudo/files.h"
+
+namespace menu {
+
+MainState ReadMainState() {
+    FieldReader in = OpenFieldFile(kMainStateFile);
+    MainState state;
+    state.heroName = ReadTextField(in);
+    state.money = ReadLongField(in);
+    state.spareTotal = ReadLongField(in);
+    state.partySize = ReadIntegerField(in);
+    state.posX = ReadIntegerField(in);
+    state.posY = ReadIntegerField(in);
+    state.mapName = ReadTextField(in);
+    state.storyStage = ReadIntegerField(in);
+    return state;
+}
+
+void WriteMainState(const MainState& state) {
+    std::string text = TextLine(PaddedText(state.heroName, 7)) + NumberLine(state.money) +
+                       NumberLine(state.spareTotal) + NumberLine(state.partySize) + NumberLine(state.posX) +
+                       NumberLine(state.posY) + TextLine(PaddedText(state.mapName, 8)) +
+                       NumberLine(state.storyStage);
+    tudo::WriteFileText(kMainStateFile, text);
+}
+
+int16_t ReadPartySize() { return ReadMainState().partySize; }
+int32_t ReadMoney() { return ReadMainState().money; }
+
+std::string ReadHeroOneName() {
+    FieldReader in = OpenFieldFile(kMainStateFile);
+    return ReadTextField(in);
+}
+
+// Summed in 64 bits: a purse near the cap plus a big find must not wrap
+// round to a debt.
+int32_t AddCapped(int32_t total, int32_t amount) {
+    int64_t sum = int64_t(total) + amount;
+    if (sum > kMaxMoney) return kMaxMoney;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return int32_t(sum);
+}
+
+void AddMoney(int32_t amount) {
+    MainState state = ReadMainState();
+    state.money = AddCapped(state.money, amount);
+    WriteMainState(state);
+}
+
+std::string BackpackFile(int16_t slot) { return "current\\pitem." + std::to_string(slot); }
+std::string FieldSpellFile(int16_t slot) { return "current\\pctech." + std::to_string(slot); }
+std::string BattleSpellFile(int16_t slot) { return "current\\pftech." + std::to_string(slot); }
+std::string HeroFile(int16_t slot) { return "current\\pdata." + std::to_string(slot); }
+
+ItemList ReadItemList(const std::string& dosName) {
+    FieldReader in = OpenFieldFile(dosName);
+    ItemList list;
+    list.count = ReadIntegerField(in);
+    for (int p = 1; p <= 8; ++p) list.place[p] = ReadIntegerField(in);
+    return list;
+}
+
+void WriteItemList(const std::string& dosName, const ItemList& list) {
+    std::string text = NumberLine(list.count);
+    for (int p = 1; p <= 8; ++p) text += NumberLine(list.place[p]);
+    tudo::WriteFileText(dosName, text);
+}
+
+SpellList ReadSpellList(const std::string& dosName) {
+    FieldReader in = OpenFieldFile(dosName);
+    SpellList list;
+    list.first = ReadIntegerField(in);
+    for (int p = 1; p <= 8; ++p) list.place[p] = ReadIntegerField(in);
+    return list;
+}
+
+void WriteSpellList(const std::string& dosName, const SpellList& list) {
+    std::string text = NumberLine(list.first);
+    for (int p = 1; p <= 8; ++p) text += NumberLine(list.place[p]);
+    tudo::WriteFileText(dosName, text);
+}
+
+int16_t ReadBagEntry(int16_t index, int16_t slot) {
+    if (slot < 1 || slot > kPartySlots) return 0;
+    FieldReader in = OpenFieldFile(BackpackFile(slot));
+    int16_t value = 0;
+    for (int line = 0; line <= index; ++line) value = ReadIntegerField(in);
+    return value;
+}
+
+PartyExperience ReadExperience() {
+    FieldReader in = OpenFieldFile(kExperienceFile);
+    PartyExperience experience;
+    for (int slot = 1; slot <= kPartySlots; ++slot) experience.points[slot] = ReadLongField(in);
+    return experience;
+}
+
+void WriteExperience(const PartyExperience& experience) {
+    std::string text;
+    for (int slot = 1; slot <= kPartySlots; ++slot) text += NumberLine(experience.points[slot]);
+    tudo::WriteFileText(kExperienceFile, text);
+}
+
+}  // namespace menu

@@ -1,0 +1,46 @@
+// The body of the stand-in child programs the dispatcher tests run in place
+// of roam, fight and history. Each run appends its role to "standin.log" in
+// the game directory, then follows line N of "standin.plan" (N = the runs so
+// far, this one included): "TICKS|CONTENT" waits TICKS clock ticks, then
+// writes CONTENT as current\stat.dat (one line, CR LF). CONTENT "<empty>"
+// writes an empty stat.dat, "<no main>" deletes current\main.dat. Past the
+// plan's end the stand-in writes "quit", so no test can loop for ever.
+#pragma once
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tudo/files.h"
+#include "tudo/programs.h"
+#include "tudo/video.h"
+
+namespace standin {
+
+inline const char* role = "";
+
+inline int Body(int, char**) {
+    { std::ofstream(tudo::HostPath("standin.log"), std::ios::app) << role << "\n"; }
+    std::vector<std::string> runs, plan;
+    std::string line;
+    for (std::ifstream log(tudo::HostPath("standin.log")); std::getline(log, line);) runs.push_back(line);
+    for (std::ifstream in(tudo::HostPath("standin.plan")); std::getline(in, line);) plan.push_back(line);
+    std::string step = runs.size() <= plan.size() ? plan[runs.size() - 1] : "0|quit";
+    size_t bar = step.find('|');
+    tudo::DelayTicks(uint16_t(std::stoi(step.substr(0, bar))));
+    std::string content = step.substr(bar + 1);
+    if (content == "<no main>") {
+        tudo::DeleteFile("current\\main.dat");
+    } else if (content == "<empty>") {
+        tudo::WriteFileText("current\\stat.dat", "");
+    } else {
+        tudo::WriteFileText("current\\stat.dat", content + "\r\n");
+    }
+    return 0;
+}
+
+inline int Main(const char* name, int argc, char** argv) {
+    role = name;
+    return tudo::RunGameProgram(name, argc, argv, Body);
+}
+
+}  // namespace standin

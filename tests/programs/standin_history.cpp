@@ -1,0 +1,4 @@
+// Stands in for history in the dispatcher's tests.
+#include "tests/programs/standin.h"
+
+int main(int argc, char** argv) { return standin::Main("history", argc, argv); }
