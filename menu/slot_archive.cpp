@@ -71,7 +71,11 @@ bool IsConfinedSlotName(const std::string& name) {
 
 std::vector<uint8_t> EncodeSlotArchive(std::vector<SlotFile> files) {
     if (files.size() > kMaxSlotFiles) tudo::Fatal("too many files for one save slot");
-    std::sort(files.begin(), files.end(), [](const SlotFile& x, const SlotFile& y) { return x.name < y.name; });
+    // Names that differ only in case sort side by side, so a repeat is seen.
+    std::sort(files.begin(), files.end(), [](const SlotFile& x, const SlotFile& y) {
+        std::string lx = Lower(x.name), ly = Lower(y.name);
+        return lx != ly ? lx < ly : x.name < y.name;
+    });
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
     Put16(out, kVersion);
     Put16(out, uint32_t(files.size()));
@@ -90,7 +94,9 @@ std::vector<uint8_t> EncodeSlotArchive(std::vector<SlotFile> files) {
     return out;
 }
 
-bool DecodeSlotArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile>& files, std::string& why) {
+namespace {
+
+bool ReadArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile>& files, std::string& why) {
     files.clear();
     if (archive.size() < sizeof kMagic + 8 || !std::equal(std::begin(kMagic), std::end(kMagic), archive.begin())) {
         why = "it is not a save slot file";
@@ -134,11 +140,19 @@ bool DecodeSlotArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile
         files.push_back(std::move(file));
     }
     if (files.size() != count || in.pos != in.end) {
-        files.clear();
         why = "its file table does not match its length";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool DecodeSlotArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile>& files, std::string& why) {
+    // Nothing of a damaged archive is handed out.
+    bool sound = ReadArchive(archive, files, why);
+    if (!sound) files.clear();
+    return sound;
 }
 
 std::vector<uint8_t> SlotArchiveOfFolder(const std::string& hostFolder) {

@@ -248,23 +248,44 @@ TEST(ShowGif, ZeroBytesAndExtensionsBetweenImagesAreSkippedAndEveryImageIsDrawn)
     EXPECT_TRUE(DacHolds({file.globalColours, second.localColours}));
 }
 
-TEST(ShowGif, AFullCodeTableKeepsTwelveBitsUntilTheNextClear) {
-    // Noise fills all 4096 codes quickly; an encoder may then go on without
-    // clearing, adding nothing, or clear after a while.
-    for (int fullTableCodes : {-1, 0, 1, 700}) {
-        SCOPED_TRACE(fullTableCodes);
-        GameDir dir;
-        GifFile file;
-        file.globalColours = TestColours(256);
-        GifImage image = Image(0, 0, kW, kH, Noise(kW, kH, 256, 7));
-        image.lzw.fullTableCodes = fullTableCodes;
-        ASSERT_GT(LzwEncode(image.pixels, image.lzw).codesWithFullTable, fullTableCodes < 0 ? 1000 : fullTableCodes - 1);
-        file.images = {image};
-        dir.Write("pic.gif", EncodeGif(file));
-        PrepareScreen();
-        tudo::ShowGif("pic");
-        EXPECT_TRUE(ScreenIs(Expected(file)));
+TEST(ShowGif, AfterAll4096CodesAreDefinedCodesStayTwelveBitsAndAddNothingUntilAClear) {
+    GameDir dir;
+    // Minimum code size 8: clear 256, end 257, first free 258. Single
+    // pixels define one code each after the first, so 3839 of them fill
+    // codes 258 to 4095. Codes grow a bit once the next free code no longer
+    // fits, up to 12 bits.
+    std::vector<std::pair<int, int>> codes = {{256, 9}};
+    std::vector<uint8_t> pixels;
+    int width = 9, next = 258;
+    for (int i = 0; i < 3839; ++i) {
+        uint8_t p = uint8_t((i * 7 + i / 256) % 256);
+        codes.push_back({p, width});
+        pixels.push_back(p);
+        if (i > 0) {
+            ++next;
+            if (next > (1 << width) - 1 && width < 12) ++width;
+        }
     }
+    ASSERT_EQ(next, 4096);
+    ASSERT_EQ(width, 12);
+    // Code 4095 is the last two single pixels, code 258 the first two.
+    codes.insert(codes.end(), {{4095, 12}, {258, 12}, {7, 12}, {258, 12}});
+    pixels.insert(pixels.end(), {pixels[3837], pixels[3838], pixels[0], pixels[1], 7, pixels[0], pixels[1]});
+    // After the clear, codes are 9 bits again and 258 means something new.
+    codes.insert(codes.end(), {{256, 12}, {5, 9}, {6, 9}, {258, 9}, {257, 9}});
+    pixels.insert(pixels.end(), {5, 6, 5, 6});
+
+    GifImage image = Image(0, 0, kW, 13, {});
+    image.rawData = testing_support::PackCodes(codes);
+    GifFile file;
+    file.globalColours = TestColours(256);
+    file.images = {image};
+    dir.Write("pic.gif", EncodeGif(file));
+    PrepareScreen();
+    tudo::ShowGif("pic");
+    Screen expected = BackgroundScreen();
+    std::copy(pixels.begin(), pixels.end(), expected.begin());
+    EXPECT_TRUE(ScreenIs(expected));
 }
 
 TEST(ShowGif, ACodeBeyondTheNextFreeOneEndsTheWholeCall) {

@@ -106,7 +106,8 @@ struct Script {
     std::string Finish() { return text + std::to_string(t + 5000) + " stop\n"; }
 };
 
-// A game directory with marker fonts, a pointer and the options.
+// A game directory with marker fonts, a pointer and the options. Every test
+// writes the same fonts, so the font kept in memory between tests is right.
 struct UiGame {
     testing_support::GameDir dir;
 

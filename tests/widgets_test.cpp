@@ -14,6 +14,7 @@
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
+#include "tudo/sound.h"
 #include "tudo/video.h"
 
 namespace {
@@ -143,6 +144,29 @@ TEST(Widgets, PointerShowsAfterThreeMovesAndHidesForTheArrows) {
     moveTo(220, 100);
     moveTo(220, 100);
     EXPECT_FALSE(ui_fixtures::PointerOnScreen());
+}
+
+TEST(Widgets, EveryConfirmationAndCancellationBeeps) {
+    UiGame game;
+    game.dir.Write("voc/beep.voc", std::string(100, '\x80'));
+    const std::string trace = game.dir.path() + "/trace.txt";
+    setenv("MORVANE_TRACE", trace.c_str(), 1);
+    setenv("BLASTER", "A220 I5 D1", 1);
+    Script script;
+    script.Press(kEnter).Press(kEsc).Click(290, 140).Click(60, 45, 2);
+    game.Start(script);
+    tudo::InitSound();
+    EXPECT_EQ(Small3(), 1);
+    EXPECT_EQ(List4(), 0);
+    EXPECT_EQ(menu::AskYesNo(), 2);
+    EXPECT_EQ(Small3(), 0);
+    tudo::SoundEffectsOff();
+    unsetenv("BLASTER");
+    unsetenv("MORVANE_TRACE");
+    std::string lines = game.dir.Read("trace.txt");
+    int beeps = 0;
+    for (size_t at = 0; (at = lines.find("sample voc\\beep.voc 11000", at)) != std::string::npos; ++at) ++beeps;
+    EXPECT_EQ(beeps, 4) << lines;
 }
 
 class Messages : public ::testing::Test {

@@ -1,17 +1,80 @@
 #include "tudo/music.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "tudo/files.h"
+#include "tudo/picture.h"
+#include "tudo/platform/audio.h"
+#include "tudo/programs.h"
+#include "tudo/video.h"
+
 namespace tudo {
 
 int16_t musicOn = 0;
+std::vector<uint16_t> musicBuffer;
+int32_t musicStart = 0;
+int32_t musicLength = 0;
 
-// The MIDI driver arrives with the audio work; until then the switch is real
-// and the rest is silent.
-void LoadMusic(const std::string&) { musicOn = 1; }
-void StartMusic() {}
-void StopMusic() {}
-void SetMusicLength(int32_t) {}
-void MusicKeepAlive() {}
-int32_t MusicElapsed() { return 0; }
+namespace {
+
+constexpr int32_t kMaxRead = 65535;  // one read request
+
+bool BlasterSet() {
+    const char* blaster = std::getenv("BLASTER");
+    return blaster && *blaster;
+}
+
+}  // namespace
+
+void LoadMusic(const std::string& fileName) {
+    if (!BlasterSet() || !FileExists(fileName)) {
+        musicOn = 0;
+        return;
+    }
+    const int32_t size = FileSize(fileName);
+    if (size == 0) {
+        musicOn = 0;
+        return;
+    }
+    musicOn = -1;
+    musicBuffer.assign(size_t(size / 2 + 1), 0);
+    std::ifstream in(HostPath(fileName), std::ios::binary);
+    in.read(reinterpret_cast<char*>(musicBuffer.data()), std::min(size, kMaxRead));
+    Trace("music load " + fileName);
+}
+
+// The driver is stopped and then handed the image from its beginning; it
+// keeps a copy, so a later load never pulls the song from under it.
+void StartMusic() {
+    if (musicOn == 0) return;
+    platform::DriverStopMusic();
+    platform::DriverStartMusic(reinterpret_cast<const uint8_t*>(musicBuffer.data()), uint32_t(musicBuffer.size() * 2));
+    musicStart = BiosTicks();
+    Trace("music start");
+}
+
+void StopMusic() {
+    if (musicOn == 0) return;
+    platform::DriverStopMusic();
+    Trace("music stop");
+}
+
+void SetMusicLength(int32_t ticks) { musicLength = ticks; }
+
+int32_t MusicElapsed() {
+    int32_t count = BiosTicks();
+    if (musicStart == 0) return 0;
+    if (count < musicStart) count += kClockWrapTicks;
+    return count - musicStart;
+}
+
+void MusicKeepAlive() {
+    if (musicOn == 0 || musicLength == 0) return;
+    if (MusicElapsed() > musicLength) StartMusic();
+}
+
 void MusicOff() { musicOn = 0; }
 
 }  // namespace tudo

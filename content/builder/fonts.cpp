@@ -1,24 +1,23 @@
 // The bitmap fonts from content/fonts/*.txt. A font source names its file
 // ("font fonte.fnt"), its cell ("size 8 13"), its colour key, and then every
 // one of the 82 glyphs as "glyph C" and a grid of the cell's size. The file
-// holds the glyphs in the renderer's order, each a picture of the cell.
+// holds the glyphs in the renderer's own order, each a picture of the cell.
 #include <array>
 
 #include "content/builder/makers.h"
 #include "content/builder/pixel_grid.h"
+#include "menu/text.h"
 
 namespace mkgame {
 namespace {
 
-constexpr int kGlyphCount = 82;
-constexpr char kGlyphOrder[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?()@#$/*-+=:;`'^~";
-static_assert(sizeof(kGlyphOrder) - 1 == kGlyphCount);
+constexpr int kGlyphCount = menu::kGlyphCount;
 
-int GlyphNumber(char c) {
-    for (int i = 0; i < kGlyphCount; ++i)
-        if (kGlyphOrder[i] == c) return i;
-    return -1;
+// The character the renderer draws with glyph `number`.
+char GlyphCharacter(int number) {
+    for (int c = 1; c < 128; ++c)
+        if (menu::GlyphNumber(char(c)) == number) return char(c);
+    return '?';
 }
 
 void MakeFont(const BuildPaths& paths, const SourceFile& file) {
@@ -40,7 +39,7 @@ void MakeFont(const BuildPaths& paths, const SourceFile& file) {
             std::string line = file.lines[at];
             if (line.size() != 7 || line.compare(0, 6, "glyph ") != 0)
                 Fail(file, at, "a glyph line is \"glyph C\" with its one character");
-            int number = GlyphNumber(line[6]);
+            int number = menu::GlyphNumber(line[6]);
             if (number < 0) Fail(file, at, std::string("'") + line[6] + "' is not one of the font's 82 characters");
             if (width == 0) Fail(file, at, "the glyph comes before the font's \"size W H\"");
             if (glyphAt[size_t(number)] != 0)
@@ -55,7 +54,7 @@ void MakeFont(const BuildPaths& paths, const SourceFile& file) {
     if (fontName.empty()) Fail(file, "the source does not name its font file (\"font NAME\")");
     Bytes data;
     for (int i = 0; i < kGlyphCount; ++i) {
-        if (glyphAt[size_t(i)] == 0) Fail(file, std::string("glyph '") + kGlyphOrder[i] + "' is missing");
+        if (glyphAt[size_t(i)] == 0) Fail(file, std::string("glyph '") + GlyphCharacter(i) + "' is missing");
         Bytes picture = PictureData(width, height, glyphs[size_t(i)]);
         data.insert(data.end(), picture.begin(), picture.end());
     }

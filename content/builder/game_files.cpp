@@ -62,12 +62,7 @@ void MakeGameFolder(const BuildPaths& paths, const std::string& dosName) {
     std::filesystem::create_directories(HostPathOf(paths, dosName));
 }
 
-std::string NumberLine(int32_t value) {
-    std::string digits = std::to_string(value < 0 ? -int64_t(value) : int64_t(value));
-    return (value < 0 ? "-" : " ") + digits + " \r\n";
-}
-
-std::string TextLine(const std::string& value) {
+std::string CatalogueValueLine(const std::string& value) {
     bool quote = value.empty() || value.find(',') != std::string::npos || value.front() == ' ' || value.back() == ' ';
     return quote ? "\"" + value + "\"\r\n" : value + "\r\n";
 }

@@ -23,12 +23,10 @@ void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const By
 void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const std::string& text);
 void MakeGameFolder(const BuildPaths& paths, const std::string& dosName);
 
-// The game's text form: a number is a minus sign or one blank, its digits,
-// one trailing blank, CR LF; a text value is its characters and CR LF.
-std::string NumberLine(int32_t value);
-// A text value as a reader gets it back: quoted when it holds a comma, would
-// lose a leading or trailing blank, or is empty (so that no reader can take
-// the empty line for a line end to skip).
-std::string TextLine(const std::string& value);
+// A text value of a data catalogue on its own line, written so that the
+// game's field reader gives it back whole: quoted when it holds a comma,
+// would lose a leading or trailing blank, or is empty (so that the empty
+// value stands out in the file and cannot be taken for a skipped line).
+std::string CatalogueValueLine(const std::string& value);
 
 }  // namespace mkgame

@@ -11,7 +11,7 @@ void MakeFonts(const BuildPaths& paths);      // fonte.fnt, fonte2.fnt
 void MakePictures(const BuildPaths& paths);   // every picture of content/pictures
 void MakeMessages(const BuildPaths& paths);   // data\txtchump.dat and .dt2
 void MakeOptions(const BuildPaths& paths);    // options.dat
-void MakeFolders(const BuildPaths& paths);    // the empty current\ and savegame\
+void MakeFolders(const BuildPaths& paths);    // the empty folders current and savegame
 void MakeNewGame(const BuildPaths& paths);    // savegame\0.sav
 
 }  // namespace mkgame

@@ -8,6 +8,7 @@
 
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
+#include "menu/text.h"
 
 namespace mkgame {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 // other two, so its first cell is a blank (or the "_" that chains a record).
 constexpr int kFirstLineCells = 39;
 constexpr int kLineCells = 38;
-constexpr char kGlyphCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?()@#$/*-+=:;`'^~";
 
 struct Record {
     size_t at = 0;   // line of "message N"
@@ -33,7 +32,7 @@ int CheckText(const SourceFile& file, size_t at, const std::string& text, bool f
     int cells = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        bool known = c == ' ' || (c != '\0' && std::strchr(kGlyphCharacters, c) != nullptr);
+        bool known = c == ' ' || menu::GlyphNumber(c) >= 0;
         if (c == '_' && firstLine && i == 0) known = true;
         if (!known) Fail(file, at, std::string("'") + c + "' has no glyph (accents are written \"'a\", \"^e\", \"~a\", \",c\")");
         if (IsAccent(c)) {
@@ -105,8 +104,8 @@ void MakeMessages(const BuildPaths& paths) {
         for (size_t language = 0; language < 2; ++language) {
             std::string text;
             for (const Record& record : records) {
-                text += TextLine(record.portrait);
-                for (const std::string& line : record.lines[language]) text += TextLine(line);
+                text += CatalogueValueLine(record.portrait);
+                for (const std::string& line : record.lines[language]) text += CatalogueValueLine(line);
             }
             WriteGameFile(paths, "data\\" + base + endings[language], text);
         }

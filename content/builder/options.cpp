@@ -2,6 +2,7 @@
 // the game starts with, each "name value", in the order the file keeps them.
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
+#include "menu/field_reader.h"
 
 namespace mkgame {
 namespace {
@@ -28,7 +29,7 @@ void MakeOptions(const BuildPaths& paths) {
         const Setting& setting = kSettings[next++];
         if (words.size() != 2 || words[0] != setting.name)
             Fail(file, at, std::string("expected \"") + setting.name + " VALUE\"");
-        text += NumberLine(ParseNumber(file, at, words[1], setting.low, setting.high));
+        text += menu::NumberLine(ParseNumber(file, at, words[1], setting.low, setting.high));
     }
     if (next != std::size(kSettings)) Fail(file, std::string("the setting \"") + kSettings[next].name + "\" is missing");
     WriteGameFile(paths, "options.dat", text);

@@ -1,6 +1,7 @@
 // paleta.pal from content/palette/paleta.txt. Each line sets one colour
 // ("17  40 26 18") or a ramp over a block ("32..47 ramp 2 8 3 > 48 58 30"),
 // the stops spread evenly over the block; every index is set exactly once.
+// Words after the colours say what the colours are for.
 #include <array>
 
 #include "content/builder/game_files.h"
@@ -28,8 +29,8 @@ std::vector<Colour> ReadStops(const SourceFile& file, size_t at, const std::vect
     while (true) {
         stops.push_back(ReadColour(file, at, words, i));
         i += 3;
-        if (i == words.size()) break;
-        if (words[i] != ">") Fail(file, at, "ramp stops are separated by \">\"");
+        // Whatever follows the last stop describes the block.
+        if (i == words.size() || words[i] != ">") break;
         ++i;
     }
     if (stops.size() < 2) Fail(file, at, "a ramp needs at least two stops");
@@ -70,7 +71,7 @@ void MakePalette(const BuildPaths& paths) {
         if (words.size() > 1 && words[1] == "ramp") {
             stops = ReadStops(file, at, words);
         } else {
-            if (words.size() != 4) Fail(file, at, "expected \"INDEX red green blue\" or \"FIRST..LAST ramp ...\"");
+            if (words.size() < 4) Fail(file, at, "expected \"INDEX red green blue\" or \"FIRST..LAST ramp ...\"");
             stops = {ReadColour(file, at, words, 1)};
         }
         for (int index = first; index <= last; ++index) {

@@ -1,6 +1,7 @@
 // Shows a message window, a label, a text panel and a small menu with the
 // game's fonts and palette, so a scripted run can take a screen shot of
-// them. Run in the game directory: widget_demo pt|en
+// them, then message N of the catalogue when one is named. Run in the game
+// directory: widget_demo pt|en [N] (the catalogue follows options.dat).
 #include <string>
 
 #include "menu/menus.h"
@@ -23,7 +24,7 @@ struct DemoTexts {
 
 const DemoTexts kPortuguese = {
     " Voc^e encontrou uma espada e um escudo.",
-    "N~ao h'a mais nada no ba'u. Ac,~ao?",
+    "N~ao h'a mais nada no ba'u. A,c~ao?",
     "Informa,c~oes: 'A B^E C~O ,C -+=:;!?",
     {"Itens", "Magia", "Situa,c~ao", "Op,c~oes", "Sair"},
     "$ 1250",
@@ -57,6 +58,11 @@ int DemoMain(int argc, char** argv) {
     int16_t choice =
         menu::SmallMenu(5, 200, 24, t.entries[0], t.entries[1], t.entries[2], t.entries[3], t.entries[4]);
     tudo::Trace("widget_demo chose " + std::to_string(choice));
+    if (argc > 2) {
+        int16_t number = int16_t(std::stoi(argv[2]));
+        menu::ShowMessage(number);
+        tudo::Trace("widget_demo message ended on " + std::to_string(number));
+    }
     return 0;
 }
 

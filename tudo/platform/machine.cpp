@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tudo/fatal.h"
+#include "tudo/platform/audio.h"
 #include "tudo/platform/default_palette.h"
 #include "tudo/platform/script.h"
 #include "tudo/platform/window.h"
@@ -157,12 +158,18 @@ void StartMachine(const char* programName) {
     if (forceHeadless || !AttachInherited()) CreateMachine();
     ++generation;
     LoadScript();
-    if (creator && machine->windowMode) OpenWindow();
+    if (creator && machine->windowMode) {
+        OpenWindow();
+        OpenAudio();
+    }
 }
 
 void StopMachine() {
     if (!machine) return;
-    if (creator && machine->windowMode) CloseWindow();
+    if (creator && machine->windowMode) {
+        CloseAudio();
+        CloseWindow();
+    }
 }
 
 bool IsHeadless() { return !M().windowMode; }

@@ -1,0 +1,111 @@
+// The dispatcher against stand-in children that log what they were started
+// as and leave the next mode word from a plan.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_dir.h"
+#include "tudo/keyboard.h"
+
+// The launcher is a program, not a library: its dispatch unit is compiled in.
+#include "launcher/dispatch.cpp"
+
+namespace {
+
+using launcher::DispatchEnd;
+using launcher::DispatchLoop;
+using testing_support::GameDir;
+
+struct StandIns {
+    StandIns() { launcher::childPrograms = {"standin_roam", "standin_fight", "standin_history"}; }
+    ~StandIns() { launcher::childPrograms = {}; }
+};
+
+std::vector<std::string> Log(const GameDir& dir) {
+    std::vector<std::string> runs;
+    if (!dir.Exists("standin.log")) return runs;
+    std::istringstream in(dir.Read("standin.log"));
+    for (std::string line; std::getline(in, line);) runs.push_back(line);
+    return runs;
+}
+
+struct Scenario {
+    const char* what;
+    std::string statBytes;  // "" with noStat: no stat.dat at all
+    bool noStat;
+    bool withMain;
+    std::string plan;
+    std::vector<std::string> expectedRuns;
+    DispatchEnd expectedEnd;
+    bool statLeft;
+};
+
+TEST(DispatchLoop, RunsTheProgramTheModeWordNames) {
+    const std::vector<Scenario> scenarios = {
+        {"bare combat", "combat\r\n", false, true, "", {"fight"}, DispatchEnd::Quit, false},
+        {"quoted combat", "\"combat\"\r\n", false, true, "", {"fight"}, DispatchEnd::Quit, false},
+        {"boss", "boss\r\n2\r\n", false, true, "", {"fight"}, DispatchEnd::Quit, false},
+        {"camp", "camp\r\n", false, true, "", {"roam"}, DispatchEnd::Quit, false},
+        {"other case", "Camp\r\n", false, true, "", {"roam"}, DispatchEnd::Quit, false},
+        {"unknown word", "wander\r\n", false, true, "", {"roam"}, DispatchEnd::Quit, false},
+        {"empty stat.dat", "", false, true, "", {"roam"}, DispatchEnd::Quit, false},
+        {"quoted hist", "\"hist\"\r\n0\r\n", false, true, "", {"history"}, DispatchEnd::Quit, false},
+        {"quit at once", "quit\r\n", false, true, "", {}, DispatchEnd::Quit, false},
+        {"quoted quit", "\"quit\"\r\n", false, true, "", {}, DispatchEnd::Quit, false},
+        {"no main.dat", "camp\r\n", false, false, "", {}, DispatchEnd::NoGame, true},
+        {"no stat.dat", "", true, true, "", {}, DispatchEnd::NoGame, false},
+        {"a whole evening", "\"hist\"\r\n0\r\n", false, true,
+         "0|\"combat\"\n0|camp\n0|<empty>\n0|hist\n0|<no main>\n",
+         {"history", "fight", "roam", "roam", "history"}, DispatchEnd::NoGame, true},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        GameDir dir;
+        StandIns standIns;
+        if (s.withMain) dir.Write("current/main.dat", "Ryahn  \r\n");
+        if (!s.noStat) dir.Write("current/stat.dat", s.statBytes);
+        dir.Write("standin.plan", s.plan);
+        EXPECT_EQ(DispatchLoop(), s.expectedEnd);
+        EXPECT_EQ(Log(dir), s.expectedRuns);
+        EXPECT_EQ(dir.Exists("current/stat.dat"), s.statLeft);
+        EXPECT_EQ(dir.Exists("current/main.dat"), s.withMain && s.plan.find("<no main>") == std::string::npos);
+    }
+}
+
+TEST(DispatchLoop, AProgramThatCannotStartEndsTheLoopInsteadOfRepeating) {
+    GameDir dir;
+    StandIns standIns;
+    launcher::childPrograms.battle = "standin_missing";
+    dir.Write("current/main.dat", "Ryahn  \r\n");
+    dir.Write("current/stat.dat", "\"combat\"\r\n");
+    EXPECT_EQ(DispatchLoop(), DispatchEnd::ChildMissing);
+    EXPECT_TRUE(Log(dir).empty());
+    EXPECT_EQ(dir.Read("current/stat.dat"), "\"combat\"\r\n");
+}
+
+TEST(DispatchLoop, KeysTypedWhileAChildRanAreDiscarded) {
+    GameDir dir;
+    StandIns standIns;
+    // Each stand-in waits 20 ticks (about 1.1 s); a key is typed in the
+    // middle of each wait.
+    dir.Write("keys.script", "500 key 30 down\n550 key 30 up\n1700 key 31 down\n1750 key 31 up\n");
+    setenv("MORVANE_SCRIPT", (dir.path() + "/keys.script").c_str(), 1);
+    dir.Write("current/main.dat", "Ryahn  \r\n");
+    dir.Write("current/stat.dat", "camp\r\n");
+    dir.Write("standin.plan", "20|camp\n20|quit\n");
+
+    // Run straight from here, the key typed at the child waits in the buffer.
+    tudo::RunProgram({"standin_roam"});
+    EXPECT_TRUE(tudo::KeyPressed());
+
+    EXPECT_EQ(DispatchLoop(), DispatchEnd::Quit);
+    EXPECT_EQ(Log(dir), (std::vector<std::string>{"roam", "roam"}));
+    EXPECT_FALSE(tudo::KeyPressed());
+    unsetenv("MORVANE_SCRIPT");
+}
+
+}  // namespace

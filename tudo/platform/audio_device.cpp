@@ -1,0 +1,221 @@
+// The sound card and the MIDI driver of the session, inside the program that
+// made the machine: one SDL audio device whose callback mixes FluidSynth's
+// output with the current sample, and a small service thread that picks up
+// the programs' requests from the machine's audio block.
+#include <SDL.h>
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "tudo/platform/audio.h"
+#include "tudo/platform/audio_block.h"
+
+namespace tudo::platform {
+namespace {
+
+constexpr int kWantedRate = 44100;
+constexpr float kSampleVolume = 0.55f;
+constexpr double kMusicGain = 0.5;
+// Requests are picked up this often: well inside one frame of the game.
+constexpr long kServiceNapNs = 4 * 1000000;
+
+SDL_AudioDeviceID device = 0;
+int deviceRate = kWantedRate;
+std::thread service;
+std::atomic<bool> stopping{false};
+
+// The sample on the card, as levels around 0; the callback reads it and the
+// service replaces it with the device locked.
+std::vector<float> cardWave;
+double cardPosition = 0, cardStep = 0;
+uint32_t seenSampleSerial = 0;
+
+uint32_t seenMusicSerial = 0, seenStartCount = 0;
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+fluid_settings_t* settings = nullptr;
+fluid_synth_t* synth = nullptr;
+fluid_player_t* player = nullptr;
+std::vector<uint8_t> playerImage;  // the song the player was made from
+#endif
+
+void Mix(void*, Uint8* stream, int length) {
+    float* out = reinterpret_cast<float*>(stream);
+    const int frames = length / int(2 * sizeof(float));
+    std::fill(out, out + 2 * frames, 0.0f);
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+    if (synth) fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2);
+#endif
+    const size_t n = cardWave.size();
+    for (int f = 0; f < frames && cardPosition < double(n); ++f) {
+        size_t i = size_t(cardPosition);
+        float next = i + 1 < n ? cardWave[i + 1] : 0.0f;
+        float level = cardWave[i] + (next - cardWave[i]) * float(cardPosition - double(i));
+        out[2 * f] += level;
+        out[2 * f + 1] += level;
+        cardPosition += cardStep;
+    }
+    for (int k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+}
+
+void ServeSample() {
+    AudioBlock& a = Audio();
+    if (LoadSerial(a.sampleSerial) == seenSampleSerial) return;
+    std::vector<float> wave;
+    int32_t rate;
+    {
+        MachineLock hold;
+        seenSampleSerial = a.sampleSerial;
+        wave.resize(size_t(a.sampleCount));
+        for (int32_t i = 0; i < a.sampleCount; ++i) wave[i] = (float(a.sample[i]) - 128.0f) / 128.0f * kSampleVolume;
+        rate = a.sampleRate;
+    }
+    SDL_LockAudioDevice(device);
+    cardWave.swap(wave);
+    cardPosition = 0;
+    cardStep = rate > 0 ? double(rate) / deviceRate : 0;
+    if (rate <= 0) cardWave.clear();
+    SDL_UnlockAudioDevice(device);
+}
+
+void ServeMusic() {
+    AudioBlock& a = Audio();
+    if (LoadSerial(a.musicSerial) == seenMusicSerial) return;
+    std::vector<uint8_t> image;
+    uint32_t startCount;
+    bool playing;
+    {
+        MachineLock hold;
+        seenMusicSerial = a.musicSerial;
+        startCount = a.startCount;
+        playing = a.playing;
+        if (playing && startCount != seenStartCount) image.assign(a.image, a.image + a.imageBytes);
+    }
+    const bool restart = playing && startCount != seenStartCount;
+    seenStartCount = startCount;
+    if (playing && !restart) return;
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+    if (synth) {
+        SDL_LockAudioDevice(device);
+        if (player) fluid_player_stop(player);
+        fluid_synth_all_notes_off(synth, -1);
+        if (restart) {
+            // The player only appends to its playlist, so a new song needs a
+            // new player; the same song starts again from its beginning.
+            if (!player || image != playerImage) {
+                if (player) delete_fluid_player(player);
+                player = new_fluid_player(synth);
+                if (player && fluid_player_add_mem(player, image.data(), image.size()) != FLUID_OK) {
+                    delete_fluid_player(player);
+                    player = nullptr;
+                }
+                playerImage = image;
+            }
+            if (player) {
+                fluid_player_seek(player, 0);
+                fluid_player_play(player);
+            }
+        }
+        SDL_UnlockAudioDevice(device);
+    }
+#endif
+}
+
+void Serve() {
+    while (!stopping) {
+        ServeSample();
+        ServeMusic();
+        timespec nap{0, kServiceNapNs};
+        nanosleep(&nap, nullptr);
+    }
+}
+
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+void StartSynth() {
+    std::string font = FindSoundFont();
+    if (font.empty()) {
+        std::fprintf(stderr, "morvane: no General MIDI SoundFont found (install timgm6mb-soundfont or set "
+                             "MORVANE_SOUNDFONT); playing without music\n");
+        return;
+    }
+    // FluidSynth's notes about the SoundFont's quirks are not the player's business.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", double(deviceRate));
+    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "morvane: cannot load the SoundFont %s; playing without music\n", font.c_str());
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        synth = nullptr;
+        settings = nullptr;
+    }
+}
+
+void StopSynth() {
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+    player = nullptr;
+    synth = nullptr;
+    settings = nullptr;
+    playerImage.clear();
+}
+#else
+void StartSynth() { std::fprintf(stderr, "morvane: built without FluidSynth; playing without music\n"); }
+void StopSynth() {}
+#endif
+
+}  // namespace
+
+void OpenAudio() {
+    if (device) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "morvane: no sound (%s); playing in silence\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kWantedRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Mix;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device) {
+        std::fprintf(stderr, "morvane: no sound device (%s); playing in silence\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    deviceRate = have.freq;
+    StartSynth();
+    // Whatever was asked before the card was there is history, not a request.
+    AudioBlock& a = Audio();
+    seenSampleSerial = LoadSerial(a.sampleSerial);
+    seenMusicSerial = LoadSerial(a.musicSerial);
+    seenStartCount = a.startCount;
+    stopping = false;
+    service = std::thread(Serve);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+void CloseAudio() {
+    if (!device) return;
+    stopping = true;
+    if (service.joinable()) service.join();
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    StopSynth();
+    cardWave.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace tudo::platform
