@@ -1,0 +1,114 @@
+#include "roam/map_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "menu/field_reader.h"
+#include "menu/hero_table.h"
+#include "menu/mode_file.h"
+#include "menu/state_files.h"
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+#include "tudo/music.h"
+
+namespace roam {
+
+namespace {
+
+// The grid's data block may be longer than the map: the first 10000 bytes
+// are the cells and the rest is ignored.
+void LoadGrid(const std::string& fileName) {
+    std::vector<uint8_t> bytes = tudo::ReadFileBytes(fileName);
+    if (bytes.size() < 7 || bytes[0] != 0xFD) tudo::Fatal(fileName + " is not a memory-image file");
+    size_t count = bytes[5] | bytes[6] << 8;
+    if (bytes.size() - 7 < count) tudo::Fatal(fileName + " is shorter than its header says");
+    std::memcpy(mapGrid, bytes.data() + 7, std::min(count, sizeof mapGrid));
+}
+
+void ReadRecordXY(menu::FieldReader& in, int16_t& x, int16_t& y) {
+    x = menu::ReadIntegerField(in);
+    y = menu::ReadIntegerField(in);
+}
+
+struct MapNames {
+    std::string tiles[16], tall, objectSet1, objectSet2, music;
+    int32_t musicLength = 0;
+};
+
+// Fields 1..232 of the data file; 233..236 are the battle's.
+MapNames ReadMapData(const std::string& fileName) {
+    menu::FieldReader in = menu::OpenFieldFile(fileName);
+    MapNames names;
+    for (std::string& tile : names.tiles) tile = menu::ReadTextField(in);
+    names.tall = menu::ReadTextField(in);
+    names.objectSet1 = menu::ReadTextField(in);
+    names.objectSet2 = menu::ReadTextField(in);
+    names.music = menu::ReadTextField(in);
+    names.musicLength = menu::ReadLongField(in);
+    for (int k = 1; k <= 5; ++k) {
+        ReadRecordXY(in, personSpots[k].x, personSpots[k].y);
+        personSpots[k].person = menu::ReadIntegerField(in);
+    }
+    for (int k = 1; k <= 20; ++k) {
+        ReadRecordXY(in, talkSpots[k].x, talkSpots[k].y);
+        talkSpots[k].message = menu::ReadIntegerField(in);
+    }
+    for (int k = 1; k <= 20; ++k) {
+        ReadRecordXY(in, exits[k].x, exits[k].y);
+        exits[k].targetX = menu::ReadIntegerField(in);
+        exits[k].targetY = menu::ReadIntegerField(in);
+        exits[k].targetMap = menu::ReadTextField(in);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        ReadRecordXY(in, storyTriggers[k].x, storyTriggers[k].y);
+        storyTriggers[k].story = menu::ReadIntegerField(in);
+        storyTriggers[k].stage = menu::ReadIntegerField(in);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        ReadRecordXY(in, chestSpots[k].x, chestSpots[k].y);
+        chestSpots[k].chest = menu::ReadIntegerField(in);
+    }
+    encounterRange = menu::ReadIntegerField(in);
+    return names;
+}
+
+}  // namespace
+
+std::string MapFileBase(const std::string& mapName) { return "map\\" + menu::StripTrailingBlanks(mapName); }
+
+void LoadMap() {
+    const std::string base = MapFileBase(mainState.mapName);
+    LoadGrid(base + ".map");
+    MapNames names = ReadMapData(base + ".dat");
+
+    const std::string music = "midi\\" + names.music + ".mid";
+    if (!tudo::FileExists(music)) tudo::Fatal(music + " is missing (the music of " + base + ".dat)");
+    tudo::LoadMusic(music);
+    tudo::SetMusicLength(names.musicLength);
+
+    for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + names.tiles[t] + ".xao", tilePics[t]);
+    tudo::LoadImage("gif\\" + names.tall + ".hao", tallPic);
+    for (int c = 1; c <= 4; ++c) tudo::LoadImage("gif\\mouse.p" + std::to_string(c), cursorPics[c]);
+    LoadSpriteSet(names.objectSet1, objectSprites[1]);
+    LoadSpriteSet(names.objectSet2, objectSprites[2]);
+    menu::WriteModeWord("camp");
+}
+
+void LoadSpriteSet(const std::string& name, SpriteSet& set) {
+    if (name == "1") return;
+    for (int p = 1; p <= 7; ++p) tudo::LoadImage("gif\\" + name + ".p" + std::to_string(p), set.pic[p]);
+}
+
+void LoadPartySprites() {
+    for (int16_t j = 1; j <= menu::kPartySlots; ++j) {
+        int16_t id = 0;
+        if (j == 1 || mainState.partySize >= j) {
+            menu::FieldReader in = menu::OpenFieldFile(menu::HeroFile(j));
+            id = menu::ReadIntegerField(in);
+        }
+        LoadSpriteSet(menu::HeroPictureName(id) + "1", partySprites[j]);
+    }
+}
+
+}  // namespace roam
