@@ -10,9 +10,9 @@
 
 #include "tests/support/game_dir.h"
 #include "tudo/keyboard.h"
+#include "tudo/programs.h"
 
-// The launcher is a program, not a library: its dispatch unit is compiled in.
-#include "launcher/dispatch.cpp"
+#include "launcher/dispatch.h"
 
 namespace {
 

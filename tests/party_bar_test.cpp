@@ -35,6 +35,7 @@ TEST(PartyBar, ColumnsStandOutwardsFromTheLeader) {
     }
 }
 
+// Neighbouring columns share their edge pixel, so the probes stay inside.
 TEST(PartyBar, FramesOnlyTheColumnsOfTheParty) {
     struct Case {
         int16_t partySize;
@@ -49,9 +50,9 @@ TEST(PartyBar, FramesOnlyTheColumnsOfTheParty) {
         for (int column = 1; column <= 5; ++column) {
             int x = 63 * (column - 1);
             bool shown = std::find(c.shown.begin(), c.shown.end(), column) != c.shown.end();
-            EXPECT_EQ(Pixel(x + 2, 156), shown ? 4 : 0) << "size " << c.partySize << " column " << column;
+            EXPECT_EQ(Pixel(x + 10, 156), shown ? 4 : 0) << "size " << c.partySize << " column " << column;
             EXPECT_EQ(Pixel(x + 3, 180), shown ? 3 : 0) << "size " << c.partySize << " column " << column;
-            EXPECT_EQ(Pixel(x + 65, 198), shown ? 4 : 0) << "size " << c.partySize << " column " << column;
+            EXPECT_EQ(Pixel(x + 64, 197), shown ? 3 : 0) << "size " << c.partySize << " column " << column;
         }
     }
 }

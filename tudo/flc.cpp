@@ -215,11 +215,7 @@ void WaitFrame(const FramePace& pace) {
 
 void PlayFlc(const std::string& fileName, int16_t interruptible) {
     Picture frame(Picture::WordsFor(kWidth, kHeight));
-    if (!InMode13h()) {
-        // What setting the mode does: a clear screen and the default colours.
-        SetScreenBlack();
-        RestoreDefaultPalette();
-    }
+    SetMode13h();
     if (!FileExists(fileName)) return;
     std::vector<uint8_t> file = ReadFileBytes(fileName);
     if (file.size() < kFileHeaderSize) return;

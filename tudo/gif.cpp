@@ -234,11 +234,7 @@ bool ReadImage(GifDecoder& d) {
     d.y = d.top;
     d.rowBase = d.y * kScreenWidth;
 
-    if (!d.firstImageDone && !InMode13h()) {
-        // What setting the mode does: a clear screen and the default colours.
-        SetScreenBlack();
-        RestoreDefaultPalette();
-    }
+    if (!d.firstImageDone) SetMode13h();
     d.screen = ScreenMemory();
     if (d.colourTablePresent) WriteColourTable(d);
     d.firstImageDone = true;

@@ -68,13 +68,17 @@ uint8_t* ScreenMemory() { return M().screen; }
 
 bool InMode13h() { return M().mode13 != 0; }
 
+void SetMode13h() {
+    platform::Machine& m = M();
+    if (m.mode13) return;
+    m.mode13 = 1;
+    ClearScreen();
+    RestoreDefaultPalette();
+}
+
 void SetScreenBlack() {
     platform::Machine& m = M();
-    if (!m.mode13) {
-        // Setting the mode clears the display and loads the default colours.
-        m.mode13 = 1;
-        RestoreDefaultPalette();
-    }
+    SetMode13h();
     std::memset(m.screen, 0, sizeof m.screen);
     std::memset(m.dac, 0, sizeof m.dac);
 }

@@ -25,6 +25,9 @@ struct TargetPalette {
 extern TargetPalette targetPalette;
 
 void SetScreenBlack();
+// Switches to mode 13h only when the display is not in it; setting the mode
+// clears the screen and loads the default colours.
+void SetMode13h();
 void LoadPalette(const std::string& fileName);
 void ReadDacEntry(int index, PaletteEntry& entry);
 void WriteDacEntry(int index, const PaletteEntry& entry);

@@ -18,7 +18,7 @@ struct Maker {
 constexpr Maker kMakers[] = {
     {"palette", mkgame::MakePalette},   {"fonts", mkgame::MakeFonts},     {"pictures", mkgame::MakePictures},
     {"messages", mkgame::MakeMessages}, {"options", mkgame::MakeOptions}, {"folders", mkgame::MakeFolders},
-    {"new game", mkgame::MakeNewGame},
+    {"new game", mkgame::MakeNewGame},   {"sounds", mkgame::MakeSounds},   {"songs", mkgame::MakeSongs},
 };
 
 int Usage() {

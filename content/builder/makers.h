@@ -13,5 +13,7 @@ void MakeMessages(const BuildPaths& paths);   // data\txtchump.dat and .dt2
 void MakeOptions(const BuildPaths& paths);    // options.dat
 void MakeFolders(const BuildPaths& paths);    // the empty folders current and savegame
 void MakeNewGame(const BuildPaths& paths);    // savegame\0.sav
+void MakeSounds(const BuildPaths& paths);     // the samples in voc\ and the songs in midi\
+void MakeSongs(const BuildPaths& paths);
 
 }  // namespace mkgame

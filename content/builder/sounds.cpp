@@ -14,6 +14,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "content/builder/decimal_number.h"
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
 
@@ -45,19 +46,6 @@ struct Tone {
     uint32_t seed = 1;
 };
 
-double Number(const SourceFile& file, size_t at, const std::string& text, double low, double high) {
-    size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) Fail(file, at, "\"" + text + "\" is not a number");
-    if (value < low || value > high) Fail(file, at, text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-    return value;
-}
-
 Tone ReadTone(const SourceFile& file, size_t at, const std::vector<std::string>& words) {
     Tone tone;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -73,18 +61,18 @@ Tone ReadTone(const SourceFile& file, size_t at, const std::vector<std::string>&
             tone.filter = value;
         } else if (key == "formants") {
             std::stringstream list(value);
-            for (std::string part; std::getline(list, part, ',');) tone.formants.push_back(Number(file, at, part, 50, 20000));
-        } else if (key == "from") tone.from = Number(file, at, value, 1, 20000);
-        else if (key == "to") tone.to = Number(file, at, value, 1, 20000);
-        else if (key == "at") tone.at = Number(file, at, value, 0, 10);
-        else if (key == "for") tone.length = Number(file, at, value, 0.001, 10);
-        else if (key == "volume") tone.volume = Number(file, at, value, 0, 1);
-        else if (key == "attack") tone.attack = Number(file, at, value, 0, 10);
-        else if (key == "decay") tone.decay = Number(file, at, value, 0, 10);
-        else if (key == "release") tone.release = Number(file, at, value, 0, 10);
-        else if (key == "cutoff") tone.cutoff = Number(file, at, value, 20, 20000);
-        else if (key == "q") tone.q = Number(file, at, value, 0.1, 50);
-        else if (key == "seed") tone.seed = uint32_t(Number(file, at, value, 1, 1e9));
+            for (std::string part; std::getline(list, part, ',');) tone.formants.push_back(ParseDecimal(file, at, part, 50, 20000));
+        } else if (key == "from") tone.from = ParseDecimal(file, at, value, 1, 20000);
+        else if (key == "to") tone.to = ParseDecimal(file, at, value, 1, 20000);
+        else if (key == "at") tone.at = ParseDecimal(file, at, value, 0, 10);
+        else if (key == "for") tone.length = ParseDecimal(file, at, value, 0.001, 10);
+        else if (key == "volume") tone.volume = ParseDecimal(file, at, value, 0, 1);
+        else if (key == "attack") tone.attack = ParseDecimal(file, at, value, 0, 10);
+        else if (key == "decay") tone.decay = ParseDecimal(file, at, value, 0, 10);
+        else if (key == "release") tone.release = ParseDecimal(file, at, value, 0, 10);
+        else if (key == "cutoff") tone.cutoff = ParseDecimal(file, at, value, 20, 20000);
+        else if (key == "q") tone.q = ParseDecimal(file, at, value, 0.1, 50);
+        else if (key == "seed") tone.seed = uint32_t(ParseDecimal(file, at, value, 1, 1e9));
         else Fail(file, at, "unknown tone setting \"" + key + "\"");
     }
     return tone;
@@ -169,8 +157,8 @@ void MakeSounds(const BuildPaths& paths) {
             std::vector<std::string> words = SplitWords(StripComment(file.lines[at]));
             if (words.empty()) continue;
             if (words[0] == "sample" && words.size() == 2) name = words[1];
-            else if (words[0] == "rate" && words.size() == 2) rate = ParseNumber(file, at, words[1], 4000, 44100);
-            else if (words[0] == "length" && words.size() == 2) length = Number(file, at, words[1], 0.001, 3);
+            else if (words[0] == "rate" && words.size() == 2) rate = ParseParseDecimal(file, at, words[1], 4000, 44100);
+            else if (words[0] == "length" && words.size() == 2) length = ParseDecimal(file, at, words[1], 0.001, 3);
             else if (words[0] == "tone") tones.push_back(ReadTone(file, at, words));
             else Fail(file, at, "expected \"sample NAME\", \"rate N\", \"length SECONDS\" or \"tone ...\"");
         }
