@@ -1,24 +1,12 @@
 #include "roam/map_view.h"
 
+#include "roam/screen_rects.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
 
 namespace roam {
 
 namespace {
-
-void FillScreenRect(int x1, int y1, int x2, int y2, uint8_t colour) {
-    uint8_t* screen = tudo::ScreenMemory();
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) screen[y * tudo::kScreenWidth + x] = colour;
-}
-
-void OutlineScreenRect(int x1, int y1, int x2, int y2, uint8_t colour) {
-    FillScreenRect(x1, y1, x2, y1, colour);
-    FillScreenRect(x1, y2, x2, y2, colour);
-    FillScreenRect(x1, y1, x1, y2, colour);
-    FillScreenRect(x2, y1, x2, y2, colour);
-}
 
 void Opaque(const tudo::Picture& pic, int16_t px, int16_t py) { tudo::OpaqueCopy(px / 2, py, pic, viewBuffer); }
 

@@ -19,6 +19,7 @@ constexpr Maker kMakers[] = {
     {"palette", mkgame::MakePalette},   {"fonts", mkgame::MakeFonts},     {"pictures", mkgame::MakePictures},
     {"messages", mkgame::MakeMessages}, {"options", mkgame::MakeOptions}, {"folders", mkgame::MakeFolders},
     {"new game", mkgame::MakeNewGame},   {"sounds", mkgame::MakeSounds},   {"songs", mkgame::MakeSongs},
+    {"items", mkgame::MakeItems},       {"spells", mkgame::MakeSpells},
 };
 
 int Usage() {

@@ -13,7 +13,9 @@ void MakeMessages(const BuildPaths& paths);   // data\txtchump.dat and .dt2
 void MakeOptions(const BuildPaths& paths);    // options.dat
 void MakeFolders(const BuildPaths& paths);    // the empty folders current and savegame
 void MakeNewGame(const BuildPaths& paths);    // savegame\0.sav
-void MakeSounds(const BuildPaths& paths);     // the samples in voc\ and the songs in midi\
-void MakeSongs(const BuildPaths& paths);
+void MakeSounds(const BuildPaths& paths);     // voc\beep.voc and the other samples
+void MakeSongs(const BuildPaths& paths);      // midi\mvintro.mid and the other songs
+void MakeItems(const BuildPaths& paths);      // data\items.dat and .dt2, gif\i*.itm
+void MakeSpells(const BuildPaths& paths);     // data\magia.dat and .dt2
 
 }  // namespace mkgame

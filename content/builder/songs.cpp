@@ -13,9 +13,11 @@
 // pitches joined by "+", "r" for a rest, or in the drum kit a drum's name;
 // "/D" gives its length in beats (else the last length holds) and ":V" its
 // loudness. A part with chords=block, arp, pulse or root takes chord names
-// (C, Am, G7, Fmaj7, Bdim, Dsus4) and plays them in the range above
-// range=N, in steps of step=D beats. "xN" at the end of a line plays that
-// line's bars N times. Every bar must add up to the meter.
+// (C, Am, G7, Fmaj7, Bdim, Dsus4) and plays them in the octave above the
+// key range=N: held (block), up and down (arp), struck again (pulse) or as
+// the root alone (root), the last three in steps of step=D beats. "xN" at
+// the end of a line plays that line's bars N times. Every bar must add up
+// to the meter.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -113,7 +115,7 @@ void AddChord(Part& part, const std::vector<int>& classes, int start, int length
     if (part.chords == "block") {
         for (int key : keys) add(start, length, key, velocity);
     } else if (part.chords == "root") {
-        add(start, length, root, velocity);
+        for (int at = 0; at < length; at += step) add(start + at, std::min(step, length - at), root, at == 0 ? velocity : velocity * 4 / 5);
     } else if (part.chords == "pulse") {
         for (int at = 0; at < length; at += step)
             for (int key : keys) add(start + at, std::min(step, length - at), key, at == 0 ? velocity : velocity * 4 / 5);

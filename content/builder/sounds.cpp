@@ -9,6 +9,7 @@
 // instead); its level rises over `attack`, falls by e every `decay` seconds,
 // and fades out over its last `release` seconds. `cutoff` low-passes a tone,
 // `formants` gives it the resonances of a vowel, `filter` and `q` shape noise.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -66,7 +67,7 @@ Tone ReadTone(const SourceFile& file, size_t at, const std::vector<std::string>&
         else if (key == "to") tone.to = ParseDecimal(file, at, value, 1, 20000);
         else if (key == "at") tone.at = ParseDecimal(file, at, value, 0, 10);
         else if (key == "for") tone.length = ParseDecimal(file, at, value, 0.001, 10);
-        else if (key == "volume") tone.volume = ParseDecimal(file, at, value, 0, 1);
+        else if (key == "volume") tone.volume = ParseDecimal(file, at, value, 0, 4);
         else if (key == "attack") tone.attack = ParseDecimal(file, at, value, 0, 10);
         else if (key == "decay") tone.decay = ParseDecimal(file, at, value, 0, 10);
         else if (key == "release") tone.release = ParseDecimal(file, at, value, 0, 10);
@@ -157,7 +158,7 @@ void MakeSounds(const BuildPaths& paths) {
             std::vector<std::string> words = SplitWords(StripComment(file.lines[at]));
             if (words.empty()) continue;
             if (words[0] == "sample" && words.size() == 2) name = words[1];
-            else if (words[0] == "rate" && words.size() == 2) rate = ParseParseDecimal(file, at, words[1], 4000, 44100);
+            else if (words[0] == "rate" && words.size() == 2) rate = ParseDecimal(file, at, words[1], 4000, 44100);
             else if (words[0] == "length" && words.size() == 2) length = ParseDecimal(file, at, words[1], 0.001, 3);
             else if (words[0] == "tone") tones.push_back(ReadTone(file, at, words));
             else Fail(file, at, "expected \"sample NAME\", \"rate N\", \"length SECONDS\" or \"tone ...\"");

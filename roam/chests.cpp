@@ -1,0 +1,120 @@
+#include "roam/chests.h"
+
+#include "menu/catalogues.h"
+#include "menu/field_reader.h"
+#include "menu/messages.h"
+#include "menu/options.h"
+#include "menu/state_files.h"
+#include "menu/waits.h"
+#include "roam/map_view.h"
+#include "roam/roam_state.h"
+#include "roam/screen_rects.h"
+#include "tudo/fatal.h"
+#include "tudo/files.h"
+#include "tudo/picture.h"
+#include "tudo/sound.h"
+
+namespace roam {
+
+namespace {
+
+void ShowFoundItem(int32_t item) {
+    menu::OpenMessageWindow();
+    tudo::PlaySample("voc\\click.voc", 11000);
+    menu::MessageWindow("", FoundItemLine(menu::ItemName(int16_t(item)), menu::ReadLanguage()), "", "");
+    tudo::Picture icon(tudo::Picture::WordsFor(16, 10));
+    tudo::LoadImage(item < 100 ? "gif\\i" + std::to_string(item) + ".itm" : "gif\\i100.itm", icon);
+    OutlineScreenRect(3, 137, 22, 150, 155);
+    OutlineScreenRect(4, 138, 21, 149, 3);
+    tudo::PutPicture(5, 139, icon);
+    menu::WaitRelease();
+    menu::WaitConfirm();
+}
+
+}  // namespace
+
+ChestContents ReadChestContents() {
+    menu::FieldReader in = menu::OpenFieldFile(kChestFile);
+    ChestContents chests;
+    for (int16_t n = 1; n <= kChests; ++n) chests.content[n] = menu::ReadLongField(in);
+    return chests;
+}
+
+void WriteChestContents(const ChestContents& chests) {
+    std::string text;
+    for (int16_t n = 1; n <= kChests; ++n) text += menu::NumberLine(chests.content[n]);
+    tudo::WriteFileText(kChestFile, text);
+}
+
+std::string FoundItemLine(const std::string& itemName, int16_t language) {
+    return language != 0 ? " Voc^e achou " + itemName + "." : " You found " + itemName + ".";
+}
+
+std::string FoundMoneyLine(int32_t amount, int16_t language) {
+    return language != 0 ? " Voc^e achou $" + std::to_string(amount) + "."
+                         : " You found $ " + std::to_string(amount) + ".";
+}
+
+std::string BackpackFullLine(int16_t language) {
+    return language != 0 ? " Mas sua mochila est'a cheia." : " But your backpack is full.";
+}
+
+void OpenChest(int16_t c) {
+    if (c < 1 || c > kChests) tudo::Fatal("chest " + std::to_string(c) + " of map " + loadedMap + " is not 1..100");
+    ChestContents chests = ReadChestContents();
+    menu::ItemList backpack = menu::ReadItemList(menu::BackpackFile(1));
+    const int32_t v = chests.content[c];
+    if (v == 0) {
+        int16_t message = 2;
+        menu::ShowMessage(message);
+        return;
+    }
+    if (v > 0) {
+        ShowFoundItem(v);
+        if (backpack.count < 8) {
+            ++backpack.count;
+            backpack.place[backpack.count] = int16_t(v);
+            chests.content[c] = 0;
+            menu::WriteItemList(menu::BackpackFile(1), backpack);
+            WriteChestContents(chests);
+        } else {
+            tudo::PlaySample("voc\\click.voc", 11000);
+            menu::MessageWindow("", BackpackFullLine(menu::ReadLanguage()), "", "");
+            menu::WaitRelease();
+            menu::WaitConfirm();
+        }
+        DrawViewFrame();
+        return;
+    }
+    menu::OpenMessageWindow();
+    tudo::PlaySample("voc\\click.voc", 11000);
+    menu::MessageWindow("", FoundMoneyLine(-v, menu::ReadLanguage()), "", "");
+    AddMoney(-v);
+    chests.content[c] = 0;
+    WriteChestContents(chests);
+    menu::WaitRelease();
+    menu::WaitConfirm();
+    DrawViewFrame();
+}
+
+void AddMoney(int32_t amount) {
+    mainState.money = menu::AddCapped(mainState.money, amount);
+    menu::WriteMainState(mainState);
+}
+
+void SyncChestTiles() {
+    const ChestContents chests = ReadChestContents();
+    for (int k = 1; k <= 5; ++k) {
+        const ChestSpot& spot = chestSpots[k];
+        if (spot.x < 1 || spot.x > kMapSize || spot.y < 1 || spot.y > kMapSize) continue;
+        if (spot.chest < 1 || spot.chest > kChests) continue;
+        char& cell = Cell(spot.x, spot.y);
+        const bool empty = chests.content[spot.chest] == 0;
+        if (empty && cell == 'e') cell = 'f';
+        if (empty && cell == 'E') cell = 'F';
+        if (!empty && cell == 'f') cell = 'e';
+        if (!empty && cell == 'F') cell = 'E';
+    }
+}
+
+}  // namespace roam

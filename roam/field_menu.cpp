@@ -1,0 +1,180 @@
+#include "roam/field_menu.h"
+
+#include <string>
+
+#include "menu/field_reader.h"
+#include "menu/field_spells.h"
+#include "menu/hero_table.h"
+#include "menu/inventory.h"
+#include "menu/item_screen.h"
+#include "menu/map_actions.h"
+#include "menu/menus.h"
+#include "menu/messages.h"
+#include "menu/mode_file.h"
+#include "menu/options.h"
+#include "menu/party_bar.h"
+#include "menu/save_slots.h"
+#include "menu/state_files.h"
+#include "menu/status_screen.h"
+#include "menu/waits.h"
+#include "menu/windows.h"
+#include "roam/events.h"
+#include "roam/map_view.h"
+#include "roam/roam_state.h"
+#include "tudo/keyboard.h"
+#include "tudo/music.h"
+#include "tudo/programs.h"
+#include "tudo/sound.h"
+
+// The item screen uses and drops items on this map.
+namespace menu {
+
+void UseItemOnMap(int16_t id, int16_t slot) { roam::FieldItemEffect(id, slot); }
+
+int16_t OfferToChest(int16_t id) {
+    int16_t stored = 0;
+    roam::StoreInChest(id, stored);
+    return stored;
+}
+
+}  // namespace menu
+
+namespace roam {
+
+namespace {
+
+struct FieldMenuTexts {
+    const char* top[5];
+    const char* group[2];
+    const char* system[2];
+    const char* cannotCast;  // after the member's name
+    const char* saveLine1;
+    const char* saveLine2;
+    const char* saving;
+    const char* quitLine;
+};
+
+constexpr FieldMenuTexts kPortuguese = {
+    {"Status", "Item", "Magia", "Grupo", "Sistema"},
+    {"Ordem", "Invent'ario"},
+    {"Salvar", "Sair"},
+    " n~ao pode usar magias agora.",
+    " Salvar jogo.",
+    "Tem certeza?",
+    "Salvando...",
+    " Voc^e quer mesmo abandonar este jogo?",
+};
+constexpr FieldMenuTexts kEnglish = {
+    {"Status", "Item", "Spell", "Group", "System"},
+    {"Order", "Inventory"},
+    {"Save", "Quit"},
+    " can' t cast spells now.",
+    " Save game.",
+    "Are you sure?",
+    "Saving...",
+    " Are you sure you want to quit?",
+};
+
+const FieldMenuTexts& Texts() { return menu::ReadLanguage() != 0 ? kPortuguese : kEnglish; }
+
+std::string SlotName(int16_t slot) { return menu::HeroDisplayName(menu::heroTable.slot[slot].charId); }
+
+// The party by name; 0 when the player cancels.
+int16_t ChooseMember(int16_t x, int16_t y) {
+    return menu::SmallMenu(menu::ReadPartySize(), x, y, SlotName(1), SlotName(2), SlotName(3), SlotName(4),
+                           SlotName(5));
+}
+
+void DrawMenuScreen() {
+    tudo::MouseSetRange(1, 302, 1, 185);
+    DrawViewFrame();
+    menu::DrawPartyFrames();
+    menu::DrawPartyNames(menu::heroTable);
+    menu::DrawPartyPoints(menu::heroTable);
+    menu::LabelBox(249, 140, "$" + menu::NumberText(menu::ReadMoney()));
+}
+
+void CastSpellOfMember() {
+    int16_t slot = ChooseMember(30, 43);
+    if (slot == 0) return;
+    if (menu::heroTable.slot[slot].hp == 0) {
+        menu::OpenMessageWindow();
+        menu::MessageWindow("", " " + SlotName(slot) + Texts().cannotCast, "", "");
+        menu::WaitConfirm();
+        return;
+    }
+    menu::CastFieldSpell(slot, menu::heroTable, encounterRange);
+}
+
+// True when the party order changed and the menu has to close.
+bool ChangeOrder() {
+    int16_t first = ChooseMember(80, 20);
+    if (first == 0) return false;
+    int16_t second = ChooseMember(140, 20);
+    if (second == 0 || second == first) return false;
+    menu::SwapPartySlots(first, second, menu::heroTable, exitReason);
+    menu::SaveHeroTable(menu::heroTable);
+    return true;
+}
+
+// The save utility copies current\ into the slot, so everything is written
+// first; current\stat.dat still says "camp", so a loaded game goes on here.
+void SaveGame() {
+    int16_t slot = menu::ChooseSaveSlot();
+    if (slot == 0) return;
+    menu::OpenMessageWindow();
+    menu::MessageWindow("", Texts().saveLine1, Texts().saveLine2, "");
+    if (menu::AskYesNo() != 1) return;
+    menu::LabelBox(100, 100, Texts().saving);
+    menu::WriteMainState(mainState);
+    menu::SaveHeroTable(menu::heroTable);
+    tudo::StopMusic();
+    tudo::RunProgram({"savegame", "S" + std::to_string(slot)});
+    tudo::StartMusic();
+}
+
+// What was played since the last save is lost: the party is not written.
+void QuitGame() {
+    menu::OpenMessageWindow();
+    menu::MessageWindow("", Texts().quitLine, "", "");
+    if (menu::AskYesNo() != 1) return;
+    menu::WriteModeWord("quit");
+    exitReason = kLeave;
+}
+
+}  // namespace
+
+void FieldMenu() {
+    tudo::PlaySample("voc\\click.voc", 11000);
+    for (;;) {
+        DrawMenuScreen();
+        const char* const* top = Texts().top;
+        int16_t choice = menu::SmallMenu(5, 10, 10, top[0], top[1], top[2], top[3], top[4]);
+        if (choice == 0) {
+            menu::SaveHeroTable(menu::heroTable);
+            return;
+        }
+        if (choice == 1) {
+            int16_t slot = ChooseMember(30, 23);
+            if (slot != 0) menu::StatusScreen(slot, menu::heroTable);
+        } else if (choice == 2) {
+            int16_t slot = ChooseMember(30, 33);
+            if (slot != 0) menu::ItemScreen(slot, menu::heroTable);
+        } else if (choice == 3) {
+            CastSpellOfMember();
+        } else if (choice == 4) {
+            int16_t group = menu::SmallMenu(2, 20, 52, Texts().group[0], Texts().group[1], "", "", "");
+            if (group == 1 && ChangeOrder()) return;
+            if (group == 2) menu::InventoryScreen();
+        } else if (choice == 5) {
+            int16_t system = menu::SmallMenu(2, 20, 62, Texts().system[0], Texts().system[1], "", "", "");
+            if (system == 1) SaveGame();
+            if (system == 2) {
+                QuitGame();
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace roam
