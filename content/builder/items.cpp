@@ -64,14 +64,16 @@ Icons ReadIcons(const SourceFile& file) {
     return icons;
 }
 
-Bytes Icon(const SourceFile& file, size_t at, const Icons& icons, const std::string& shape, const std::string& tint) {
+// `file` and `at` name the line that asks for the icon, in complaints.
+Bytes Icon(const SourceFile& iconFile, const Icons& icons, const SourceFile& file, size_t at, const std::string& shape,
+           const std::string& tint) {
     auto foundShape = icons.shapes.find(shape);
     if (foundShape == icons.shapes.end()) Fail(file, at, "no shape \"" + shape + "\" in icons.txt");
     auto foundTint = icons.tints.find(tint);
     if (foundTint == icons.tints.end()) Fail(file, at, "no tint \"" + tint + "\" in icons.txt");
     ColourKey key = icons.fixed;
     for (int i = 0; i < 4; ++i) key.value[uint8_t('1' + i)] = foundTint->second[size_t(i)];
-    return PictureData(kIconWidth, kIconHeight, ReadGrid(file, foundShape->second, kIconWidth, kIconHeight, key));
+    return PictureData(kIconWidth, kIconHeight, ReadGrid(iconFile, foundShape->second, kIconWidth, kIconHeight, key));
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ void MakeItems(const BuildPaths& paths) {
     Icons icons = ReadIcons(iconFile);
     for (const auto& [id, look] : icons.extras)
         WriteGameFile(paths, "gif\\i" + std::to_string(id) + ".itm",
-                      MemoryImage(Icon(iconFile, 0, icons, look.first, look.second)));
+                      MemoryImage(Icon(iconFile, icons, iconFile, 0, look.first, look.second)));
 
     SourceFile file = ReadSource(paths, "items/catalogue.txt");
     std::string catalogue[2];
@@ -109,7 +111,7 @@ void MakeItems(const BuildPaths& paths) {
             catalogue[language] += CatalogueValueLine(names[language]);
             for (int value : values) catalogue[language] += menu::NumberLine(value);
         }
-        WriteGameFile(paths, "gif\\i" + std::to_string(id) + ".itm", MemoryImage(Icon(file, at, icons, words[5], words[6])));
+        WriteGameFile(paths, "gif\\i" + std::to_string(id) + ".itm", MemoryImage(Icon(iconFile, icons, file, at, words[5], words[6])));
     }
     WriteGameFile(paths, "data\\items.dat", catalogue[0]);
     WriteGameFile(paths, "data\\items.dt2", catalogue[1]);

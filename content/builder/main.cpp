@@ -20,6 +20,8 @@ constexpr Maker kMakers[] = {
     {"messages", mkgame::MakeMessages}, {"options", mkgame::MakeOptions}, {"folders", mkgame::MakeFolders},
     {"new game", mkgame::MakeNewGame},   {"sounds", mkgame::MakeSounds},   {"songs", mkgame::MakeSongs},
     {"items", mkgame::MakeItems},       {"spells", mkgame::MakeSpells},
+    {"portraits", mkgame::MakePortraits},
+    {"map art", mkgame::MakeMapArt},   {"maps", mkgame::MakeMaps},
 };
 
 int Usage() {

@@ -17,5 +17,8 @@ void MakeSounds(const BuildPaths& paths);     // voc\beep.voc and the other samp
 void MakeSongs(const BuildPaths& paths);      // midi\mvintro.mid and the other songs
 void MakeItems(const BuildPaths& paths);      // data\items.dat and .dt2, gif\i*.itm
 void MakeSpells(const BuildPaths& paths);     // data\magia.dat and .dt2
+void MakePortraits(const BuildPaths& paths);  // gif\R<name>.ros
+void MakeMapArt(const BuildPaths& paths);     // the tiles, walking sets and object sets
+void MakeMaps(const BuildPaths& paths);       // map\vila and the other maps (.map and .dat)
 
 }  // namespace mkgame

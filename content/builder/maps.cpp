@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 
+#include "content/builder/game_files.h"
 #include "content/builder/makers.h"
 
 namespace mkgame {

@@ -144,7 +144,9 @@ void StartSynth() {
                              "MORVANE_SOUNDFONT); playing without music\n");
         return;
     }
-    // FluidSynth's notes about the SoundFont's quirks are not the player's business.
+    // FluidSynth's notes about the SoundFont are not the player's business;
+    // a SoundFont that cannot be loaded gets our own one line below.
+    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);

@@ -1,0 +1,191 @@
+#include "fight/turns.h"
+
+#include "fight/battle.h"
+#include "fight/commands.h"
+#include "fight/damage.h"
+#include "fight/field.h"
+#include "fight/spells.h"
+#include "fight/victory.h"
+#include "menu/hero_table.h"
+#include "menu/messages.h"
+#include "menu/mode_file.h"
+#include "menu/party_bar.h"
+#include "tudo/music.h"
+#include "tudo/random.h"
+#include "tudo/video.h"
+
+namespace fight {
+
+namespace {
+
+void RedrawField() {
+    DrawIdleEnemies();
+    PlainRedraw();
+    ShowField();
+}
+
+void IdleAnimation() {
+    for (int16_t k = 1; k <= speedDelay; ++k) {
+        tudo::PutPicture(0, kFieldTop, idleField);
+        tudo::DelayTicks(1);
+        tudo::MusicKeepAlive();
+        ShowField();
+        tudo::DelayTicks(1);
+        tudo::MusicKeepAlive();
+    }
+}
+
+bool CanAct(int16_t actor) {
+    if (actor <= 5) return heroState[actor] == kFighting || heroState[actor] == kGuarding;
+    return enemyState[actor - 5] == kFighting;
+}
+
+void KnockOutFallenHeroes() {
+    for (int16_t h = 1; h <= 5; ++h)
+        if (heroStats.slot[h].hp < 1 && heroState[h] != 0) {
+            heroStats.slot[h].hp = 0;
+            heroState[h] = kKnockedOut;
+        }
+}
+
+void MarkTarget(int16_t hero) { OutlineColumn(menu::HeroColumn(hero), 6); }
+
+}  // namespace
+
+void ClampStates() {
+    for (int16_t i = 1; i <= 5; ++i) {
+        if (enemyStats[i].hp < 0) enemyStats[i].hp = 0;
+        if (enemyStats[i].hp <= 0 && enemyState[i] != 0) enemyState[i] = kDefeated;
+        menu::HeroRecord& hero = heroStats.slot[i];
+        if (hero.hp < 0) hero.hp = 0;
+        if (hero.hp <= 0 && heroState[i] != 0) heroState[i] = kKnockedOut;
+    }
+}
+
+bool AllEnemiesDown() {
+    for (int16_t i = 1; i <= 5; ++i)
+        if (enemyStats[i].hp != 0) return false;
+    return true;
+}
+
+bool NoHeroStanding() {
+    for (int16_t h = 1; h <= 5; ++h)
+        if (heroState[h] >= 1) return false;
+    return true;
+}
+
+int16_t NextActor() {
+    bool allActed = true;
+    for (int16_t a = 1; a <= 10; ++a) allActed = allActed && actedThisCycle[a] != 0;
+    if (allActed)
+        for (int16_t a = 1; a <= 10; ++a) actedThisCycle[a] = 0;
+    int16_t a = tudo::RandomInt(10);
+    while (actedThisCycle[a] != 0) a = tudo::RandomInt(10);
+    actedThisCycle[a] = 1;
+    currentActor = a;
+    return a;
+}
+
+FlightResult TryFlee() {
+    DrawIdleEnemies();
+    PlainRedraw();
+    menu::DrawPartyPoints(heroStats);
+    ShowField();
+    if (FightOrFlee() == 1) {
+        ShowField();
+        return FlightResult::FightOn;
+    }
+    bool fails = bossNo != 0 || tudo::RandomInt(3) == 1;
+    if (!fails) {
+        ShowField();
+        menu::WriteModeWord("camp");
+        menu::SaveHeroTable(heroStats);
+        CommonExit();
+    }
+    int16_t message = 10;
+    menu::ShowMessage(message);
+    for (int16_t a = 1; a <= 5; ++a) actedThisCycle[a] = 1;
+    return FlightResult::Failed;
+}
+
+void HeroTurn(int16_t hero) {
+    for (;;) {
+        if (heroState[hero] == kGuarding) heroState[hero] = kFighting;
+        DrawIdleEnemies();
+        PlainRedraw();
+        menu::DrawPartyNames(heroStats);
+        menu::DrawPartyPoints(heroStats);
+        ShowField();
+        int16_t command = ChooseCommand(hero);
+        if (command == 0) {
+            if (TryFlee() == FlightResult::Failed) return;
+            continue;
+        }
+        if (command == 3) {
+            heroState[hero] = kGuarding;
+            return;
+        }
+        if (command == 2) {
+            if (CastSpell(hero) == CastResult::ChooseAgain) continue;
+            return;
+        }
+        int16_t target = 0;
+        if (attackPattern[hero] != -1 && attackPattern[hero] != -2) {
+            target = PickEnemy();
+            if (target == 0) continue;
+        }
+        HeroAttack(hero, target);
+        for (int16_t e = 1; e <= 5; ++e)
+            if (enemyStats[e].hp < 1 && enemyState[e] != 0) {
+                enemyStats[e].hp = 0;
+                enemyState[e] = kDefeated;
+            }
+        return;
+    }
+}
+
+int16_t EnemyTarget() {
+    int16_t t = tudo::RandomInt(5);
+    while (heroState[t] != kFighting && heroState[t] != kGuarding) t = tudo::RandomInt(5);
+    return t;
+}
+
+void EnemyTurn(int16_t enemy) {
+    RedrawField();
+    menu::DrawPartyPoints(heroStats);
+    bool casts = enemyStats[enemy].spellKind > 0 && tudo::RandomInt(2) == 2;
+    if (!casts) {
+        int16_t t = EnemyTarget();
+        MarkTarget(t);
+        EnemyAttack(enemy, t);
+    } else if (enemyStats[enemy].spellKind == 1 || enemyStats[enemy].spellKind == 2) {
+        int16_t t = EnemyTarget();
+        MarkTarget(t);
+        EnemySpell(enemy, t);
+    }
+    KnockOutFallenHeroes();
+    menu::DrawPartyNames(heroStats);
+}
+
+void RunTurnCycle() {
+    for (;;) {
+        ClampStates();
+        RedrawField();
+        menu::DrawPartyPoints(heroStats);
+        FrameHeroStates();
+        if (AllEnemiesDown()) WinBattle();
+        if (NoHeroStanding()) LoseBattle();
+        IdleAnimation();
+        for (;;) {
+            int16_t a = NextActor();
+            if (!CanAct(a)) continue;
+            if (a <= 5)
+                HeroTurn(a);
+            else
+                EnemyTurn(int16_t(a - 5));
+            break;
+        }
+    }
+}
+
+}  // namespace fight

@@ -1,0 +1,198 @@
+#include "fight/victory.h"
+
+#include <cmath>
+#include <string>
+
+#include "fight/battle.h"
+#include "fight/field.h"
+#include "menu/menus.h"
+#include "menu/messages.h"
+#include "menu/mode_file.h"
+#include "menu/options.h"
+#include "menu/party_bar.h"
+#include "menu/screen_boxes.h"
+#include "menu/state_files.h"
+#include "menu/waits.h"
+#include "menu/windows.h"
+#include "tudo/music.h"
+#include "tudo/sound.h"
+#include "tudo/video.h"
+
+namespace fight {
+
+namespace {
+
+// A number as the game writes it into a text: a blank where a minus sign
+// would stand.
+std::string Signed(int32_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
+bool Portuguese() { return menu::ReadLanguage() != 0; }
+
+void ShowBattleEnd() {
+    DrawIdleEnemies();
+    PlainRedraw();
+    menu::DrawPartyPoints(heroStats);
+    ShowField();
+    tudo::DelayTicks(5);
+}
+
+void PlayEndMusic() {
+    tudo::StopMusic();
+    tudo::LoadMusic("midi\\reprise.mid");
+    tudo::SetMusicLength(698);
+    menu::ApplySoundOptions();
+    tudo::StartMusic();
+}
+
+void BonusScreen(menu::HeroRecord& hero, int16_t points) {
+    const bool pt = Portuguese();
+    for (;;) {
+        menu::TextPanel(7, 10, 12, (pt ? "-N'ivel" : "-Level") + Signed(hero.level) + "-",
+                        "HP=" + Signed(hero.hp) + " /" + Signed(hero.hpMax),
+                        "MP=" + Signed(hero.mp) + " /" + Signed(hero.mpMax), (pt ? "For=" : "Str=") + Signed(hero.strength),
+                        "Agi=" + Signed(hero.agility), "Dex=" + Signed(hero.dexterity),
+                        "Int=" + Signed(hero.intelligence), "", "");
+        menu::LabelBox(200, 0, Signed(points));
+        if (points == 0) {
+            menu::WaitConfirm();
+            return;
+        }
+        int16_t choice = menu::ListMenu(6, "HP", "MP", pt ? "For" : "Str", "Agi", "Dex", "Int", "", "", "");
+        if (choice == 0) continue;
+        ApplyBonus(hero, choice);
+        --points;
+    }
+}
+
+}  // namespace
+
+int16_t LivingHeroes() {
+    int16_t living = 5;
+    for (int16_t h = 1; h <= 5; ++h)
+        if (heroState[h] < 1) --living;
+    return living < 1 ? 1 : living;
+}
+
+int32_t ExperienceShare(int32_t total, int16_t living) {
+    int32_t share = total / living, rest = total % living;
+    if (2 * rest > living || (2 * rest == living && share % 2 == 1)) ++share;
+    return share < 1 ? 1 : share;
+}
+
+int16_t BonusPointsFor(int16_t level) {
+    if (level == 2 || level == 3) return 3;
+    if (level >= 4 && level <= 7) return 4;
+    return 5;
+}
+
+void ApplyBonus(menu::HeroRecord& hero, int16_t choice) {
+    switch (choice) {
+        case 1: hero.hp += 2, hero.hpMax += 2; break;
+        case 2: hero.mp += 2, hero.mpMax += 2; break;
+        case 3: ++hero.strength; break;
+        case 4: ++hero.agility; break;
+        case 5: ++hero.dexterity; break;
+        case 6: ++hero.intelligence; break;
+        default: break;
+    }
+}
+
+bool ReadyToLevel(int16_t level, int32_t experience) {
+    if (level >= 100) return false;
+    return !(std::ldexp(10.0, level) - double(experience) >= 1.0);
+}
+
+int32_t AwardExperienceAndGold() {
+    menu::PartyExperience experience = menu::ReadExperience();
+    const int16_t living = LivingHeroes();
+    int32_t total = 0, gold = 0;
+    for (int16_t i = 1; i <= 5; ++i) total += enemyStats[i].expValue, gold += enemyStats[i].goldValue;
+    const int32_t share = ExperienceShare(total, living);
+    for (int16_t h = 1; h <= 5; ++h) {
+        if (heroState[h] == kFighting || heroState[h] == kGuarding)
+            experience.points[h] = menu::AddCapped(experience.points[h], share);
+        if (experience.points[h] > menu::kMaxMoney) experience.points[h] = menu::kMaxMoney;
+        heroExp[h] = experience.points[h];
+    }
+    menu::WriteExperience(experience);
+    menu::AddMoney(gold);
+    return total;
+}
+
+void LevelUpAll() {
+    const bool pt = Portuguese();
+    for (int16_t a = 1; a <= 5; ++a) {
+        menu::HeroRecord& hero = heroStats.slot[a];
+        if (!ReadyToLevel(hero.level, heroExp[a])) continue;
+        ++hero.level;
+        tudo::PlaySample("voc\\heal.voc", 22000);
+        const std::string name = menu::HeroDisplayName(hero.charId);
+        if (pt)
+            menu::MessageWindow("r" + menu::HeroPictureName(hero.charId), " " + name + " avan,cou um n'ivel.",
+                                "Distribui,c~ao de b^onus.", "");
+        else
+            menu::MessageWindow("r" + menu::HeroPictureName(hero.charId), " " + name + "' s level has increased.",
+                                "Bonus points distribution.", "");
+        BonusScreen(hero, BonusPointsFor(hero.level));
+    }
+}
+
+void BossReward(int16_t boss) {
+    if (boss != 1) return;
+    tudo::Picture amulet(82);
+    tudo::LoadImage("gif\\i57.itm", amulet);
+    menu::FillBox(5, 152, 314, 195, 4);
+    menu::OutlineBox(3, 137, 22, 150, 155);
+    menu::OutlineBox(4, 138, 21, 149, 3);
+    tudo::PutPicture(5, 139, amulet);
+    int16_t message = 110;
+    menu::ShowMessage(message);
+}
+
+void WinBattle() {
+    tudo::StopMusic();
+    tudo::LoadMusic("midi\\victory.mid");
+    menu::ApplySoundOptions();
+    tudo::StartMusic();
+    ShowBattleEnd();
+
+    const int32_t total = AwardExperienceAndGold();
+
+    menu::OpenMessageWindow();
+    tudo::PlaySample("voc\\click.voc", 11000);
+    if (Portuguese())
+        menu::MessageWindow("", " Vit'oria!", "Voc^e ganhou" + Signed(total) + " exp.", "");
+    else
+        menu::MessageWindow("", " Victory!", "You got" + Signed(total) + " exp.", "");
+
+    // The fanfare plays to its end before the party moves on.
+    for (;;) {
+        int32_t elapsed = tudo::MusicElapsed();
+        if (elapsed > 87 || elapsed == 0) break;
+        tudo::WaitRetrace(1);
+    }
+    PlayEndMusic();
+    menu::WaitConfirm();
+    LevelUpAll();
+    if (bossNo != 0) BossReward(bossNo);
+
+    menu::WriteModeWord("camp");
+    menu::SaveHeroTable(heroStats);
+    CommonExit();
+}
+
+void LoseBattle() {
+    PlayEndMusic();
+    ShowBattleEnd();
+    menu::OpenMessageWindow();
+    tudo::PlaySample("voc\\click.voc", 11000);
+    if (Portuguese())
+        menu::MessageWindow("", " Voc^e foi incapaz de vencer o poder", "de Morvane.", "A aventura acaba aqui.");
+    else
+        menu::MessageWindow("", " You were unable to defeat the power", "of Morvane.", "The adventure ends here.");
+    menu::WaitConfirm();
+    menu::WriteModeWord("quit");
+    CommonExit();
+}
+
+}  // namespace fight

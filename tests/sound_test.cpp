@@ -1,0 +1,226 @@
+// Sound effects: the BLASTER variable, what a sample file puts on the card,
+// the card's rate, and our own sample files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_dir.h"
+#include "tudo/platform/audio.h"
+#include "tudo/sound.h"
+
+using testing_support::GameDir;
+using tudo::platform::ReadAudioRequests;
+
+namespace {
+
+// Sets BLASTER (or unsets it for nullptr) for one test.
+struct Blaster {
+    explicit Blaster(const char* value) {
+        if (value) setenv("BLASTER", value, 1);
+        else unsetenv("BLASTER");
+        tudo::sbBase = tudo::sbIrq = tudo::sbDma = 0;
+        tudo::InitSound();
+    }
+    ~Blaster() { unsetenv("BLASTER"); }
+};
+
+std::vector<uint8_t> Pattern(size_t length) {
+    std::vector<uint8_t> bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i * 7 % 251);
+    return bytes;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(InitSound, ReadsTheFieldsOfBlaster) {
+    struct Case {
+        const char* value;
+        int16_t on, base, irq, dma;
+    } cases[] = {
+        {"A220 I5 D1 T4", -1, 0x220, 5, 1},
+        {"A220 I5 D1 T4 P330", -1, 0x220, 5, 1},  // P and T are passed over
+        {"A240 I10 D3", -1, 0x240, 1, 3},         // one digit only
+        {"T6 D0 A280", -1, 0x280, 0, 0},          // any order
+        {"I7 D1", 0, 0, 7, 1},                    // no port: silent
+        {"a220 i5 d1", 0, 0, 0, 0},               // upper case only
+        {"", 0, 0, 0, 0},
+        {nullptr, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Blaster blaster(c.value);
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        EXPECT_EQ(tudo::soundOn, c.on);
+        EXPECT_EQ(tudo::sbBase, c.base);
+        EXPECT_EQ(tudo::sbIrq, c.irq);
+        EXPECT_EQ(tudo::sbDma, c.dma);
+    }
+}
+
+TEST(PlaySample, PutsTheBytesAfterTheHeaderOnTheCardLeavingOutTheLast) {
+    GameDir dir;
+    Blaster blaster("A220 I5 D1 T4");
+    std::string trace = dir.path() + "/trace.txt";
+    setenv("MORVANE_TRACE", trace.c_str(), 1);
+    std::vector<uint8_t> file = Pattern(1043);
+    dir.Write("voc/hit.voc", file);
+    tudo::PlaySample("voc\\hit.voc", 11000);
+    unsetenv("MORVANE_TRACE");
+
+    auto card = ReadAudioRequests();
+    EXPECT_EQ(card.sample, std::vector<uint8_t>(file.begin() + 43, file.end() - 1));
+    EXPECT_EQ(card.sampleRate, 11111);  // what time constant A6h gives
+    EXPECT_EQ(tudo::dmaCountPort, 3);
+    EXPECT_NE(ReadText(trace).find(" sample voc\\hit.voc 11000 999\n"), std::string::npos) << ReadText(trace);
+}
+
+TEST(PlaySample, TakesAtMost32767Samples) {
+    GameDir dir;
+    Blaster blaster("A220 I5 D1 T4");
+    std::vector<uint8_t> file = Pattern(32767 + 44 + 500);
+    dir.Write("voc/long.voc", file);
+    tudo::PlaySample("voc\\long.voc", 22000);
+    auto card = ReadAudioRequests();
+    EXPECT_EQ(card.sample, std::vector<uint8_t>(file.begin() + 43, file.begin() + 43 + 32767));
+}
+
+// Each start resets the card first, so a file that cannot play still ends
+// the sample before it; effects switched off leave the card alone.
+TEST(PlaySample, CutsOffThePreviousSampleOrLeavesTheCardAlone) {
+    struct Case {
+        const char* what;
+        const char* blaster;
+        const char* name;
+        bool effectsOff;
+        bool cutOff;
+    } cases[] = {
+        {"a missing file", "A220 I5 D1", "voc\\none.voc", false, true},
+        {"a file of 44 bytes", "A220 I5 D1", "voc\\short.voc", false, true},
+        {"a DMA channel beyond 3", "A220 I5 D5", "voc\\good.voc", false, true},
+        {"effects off", "A220 I5 D1", "voc\\good.voc", true, false},
+        {"no card", "", "voc\\good.voc", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir dir;
+        dir.Write("voc/short.voc", Pattern(44));
+        dir.Write("voc/good.voc", Pattern(200));
+        std::vector<uint8_t> first = Pattern(300);
+        tudo::platform::CardPlaySample(first.data(), int32_t(first.size()), 11111);
+        Blaster blaster(c.blaster);
+        if (c.effectsOff) tudo::SoundEffectsOff();
+        tudo::PlaySample(c.name, 11000);
+        EXPECT_EQ(ReadAudioRequests().sample.empty(), c.cutOff);
+    }
+}
+
+TEST(PlaySample, TheSecondOfTwoSamplesCutsOffTheFirst) {
+    GameDir dir;
+    Blaster blaster("A220 I5 D1 T4");
+    std::vector<uint8_t> a = Pattern(400), b = Pattern(100);
+    b[50] = 0xEE;
+    dir.Write("voc/a.voc", a);
+    dir.Write("voc/b.voc", b);
+    tudo::PlaySample("voc\\a.voc", 11000);
+    tudo::PlaySample("voc\\b.voc", 8000);
+    auto card = ReadAudioRequests();
+    EXPECT_EQ(card.sample, std::vector<uint8_t>(b.begin() + 43, b.end() - 1));
+    EXPECT_EQ(card.sampleRate, 1000000 / (256 - 131));
+}
+
+TEST(StartDma, TimeConstantsAndTheRateTheCardPlays) {
+    struct Case {
+        int32_t rate;
+        int timeConstant;
+        int32_t cardRate;
+    } cases[] = {
+        {11000, 166, 11111}, {22000, 211, 22222}, {8000, 131, 8000}, {11025, 166, 11111},
+        {18000, 201, 18181}, {23000, -1, 23000},  {44100, -1, 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        if (c.timeConstant >= 0) {
+            EXPECT_EQ(tudo::TimeConstant(c.rate), c.timeConstant);
+        }
+        EXPECT_EQ(tudo::CardRate(c.rate), c.cardRate);
+    }
+}
+
+// A headless session has no sound device, yet its trace shows every sample
+// and every call to the MIDI driver, in order.
+TEST(SoundSession, AHeadlessRunTracesItsSamplesAndMusic) {
+    GameDir dir;
+    dir.Write("voc/beep.voc", Pattern(979));
+    dir.Write("midi/tune.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26));
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("MORVANE_VIDEO", "headless", 1);
+        setenv("MORVANE_TRACE", "trace.txt", 1);
+        setenv("BLASTER", "A220 I5 D1 T4", 1);
+        unsetenv("MORVANE_SCRIPT");
+        unsetenv("MORVANE_MACHINE_FD");
+        std::string program = std::string(std::getenv("MORVANE_TEST_BIN")) + "/sound_demo";
+        execl(program.c_str(), "sound_demo", "voc\\beep.voc", "11000", "midi\\tune.mid", "20", "3", (char*)nullptr);
+        _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string trace = dir.Read("trace.txt");
+    for (const char* line : {" music load midi\\tune.mid\n", " music start\n", " sample voc\\beep.voc 11000 935\n", " music stop\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << " missing from\n" << trace;
+    // Three seconds of a song that lasts 20 ticks: started again twice.
+    size_t starts = 0;
+    for (size_t at = trace.find("music start"); at != std::string::npos; at = trace.find("music start", at + 1)) ++starts;
+    EXPECT_EQ(starts, 3u) << trace;
+}
+
+// Our sample files: Creative Voice files whose sound block's samples begin
+// at byte 43 and whose terminator is the last byte, so the game's player
+// takes exactly the samples; each made for the rate the game plays it at.
+TEST(GameSamples, AreVoiceFilesWithTheirSamplesAtByte43) {
+    const char* game = std::getenv("MORVANE_GAME");
+    ASSERT_NE(game, nullptr);
+    struct Case {
+        const char* name;
+        int rate;
+    } cases[] = {
+        {"click", 11000}, {"beep", 11000}, {"heal", 11000}, {"zum", 14000},    {"vush", 11000},
+        {"pah", 11000},   {"shh", 11000},  {"ta", 11025},   {"ta2", 11025}, {"hahaha", 11000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = ReadText(std::string(game) + "/voc/" + c.name + ".voc");
+        ASSERT_GT(bytes.size(), 44u + 200);
+        ASSERT_LE(bytes.size(), 44u + 32767);
+        auto byte = [&](size_t i) { return int(uint8_t(bytes[i])); };
+        EXPECT_EQ(bytes.substr(0, 20), std::string("Creative Voice File\x1A"));
+        const int headerSize = byte(20) | byte(21) << 8, version = byte(22) | byte(23) << 8;
+        EXPECT_EQ(byte(24) | byte(25) << 8, (~version + 0x1234) & 0xFFFF);
+        // Walk the blocks up to the sound data.
+        size_t at = size_t(headerSize);
+        while (at < bytes.size() && byte(at) != 1 && byte(at) != 0) at += 4 + size_t(byte(at + 1) | byte(at + 2) << 8 | byte(at + 3) << 16);
+        ASSERT_LT(at, bytes.size());
+        ASSERT_EQ(byte(at), 1);
+        const size_t samples = size_t(byte(at + 1) | byte(at + 2) << 8 | byte(at + 3) << 16) - 2;
+        EXPECT_EQ(at + 6, 43u);
+        EXPECT_EQ(byte(at + 4), 256 - 1000000 / c.rate);
+        EXPECT_EQ(byte(at + 5), 0);  // 8-bit unsigned
+        EXPECT_EQ(samples, bytes.size() - 44);
+        EXPECT_EQ(byte(bytes.size() - 1), 0);  // the terminator block
+        // Something to hear: the samples move well away from silence.
+        int loudest = 0;
+        for (size_t i = 43; i < bytes.size() - 1; ++i) loudest = std::max(loudest, std::abs(byte(i) - 128));
+        EXPECT_GT(loudest, 40);
+    }
+}
