@@ -7,7 +7,6 @@
 #include "menu/hero_table.h"
 #include "menu/inventory.h"
 #include "menu/item_screen.h"
-#include "menu/map_actions.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
 #include "menu/mode_file.h"
@@ -18,26 +17,12 @@
 #include "menu/status_screen.h"
 #include "menu/waits.h"
 #include "menu/windows.h"
-#include "roam/events.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/programs.h"
 #include "tudo/sound.h"
-
-// The item screen uses and drops items on this map.
-namespace menu {
-
-void UseItemOnMap(int16_t id, int16_t slot) { roam::FieldItemEffect(id, slot); }
-
-int16_t OfferToChest(int16_t id) {
-    int16_t stored = 0;
-    roam::StoreInChest(id, stored);
-    return stored;
-}
-
-}  // namespace menu
 
 namespace roam {
 

@@ -13,10 +13,6 @@ using testing_support::MemoryImage;
 
 namespace {
 
-void SetAll(const tudo::PaletteEntry& e) {
-    for (int i = 0; i < 256; ++i) tudo::WriteDacEntry(i, e);
-}
-
 tudo::PaletteEntry Dac(int i) {
     tudo::PaletteEntry e;
     tudo::ReadDacEntry(i, e);
