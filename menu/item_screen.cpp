@@ -52,7 +52,9 @@ void DrawBackpack(int16_t slot) {
 // confirms throwing it away.
 void DropItem(int16_t slot, int16_t place, int16_t id) {
     if (ItemDroppable(id) == 0) return Show(4);
-    if (OfferToChest(id) == 0) {
+    int16_t stored = 0;
+    mapActions.storeInChest(id, stored);
+    if (stored == 0) {
         MessageWindow("", Texts().dropLine1, Texts().dropLine2, "");
         if (AskYesNo() != 1) return;
     }
@@ -102,7 +104,7 @@ void ItemScreen(int16_t slot, HeroTable& table) {
     if (equipment) return EquipFromBackpack(slot, place, id, table.slot[slot]);
     // A used item is gone whether or not it does anything.
     TakeFromBackpack(slot, place);
-    UseItemOnMap(id, slot);
+    mapActions.useItem(id, slot);
 }
 
 }  // namespace menu

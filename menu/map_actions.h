@@ -1,17 +1,22 @@
-// The two things the item screen asks of the map the party stands on. The
-// exploration program defines them from its map events; a program without a
-// map never opens the item screen.
+// The two things the item screen asks of the map the party stands on: the
+// effect of a used item, and an empty chest in front to take a dropped one.
+// The exploration program points them at its map events before it opens the
+// item screen. They are set at run time rather than linked by name, so that
+// the programs and tests without a map link the menu library as it is.
 #pragma once
 #include <cstdint>
 
 namespace menu {
 
-// The effect of a used item (already taken out of the backpack) on party
-// slot `slot`: healing, or one of the travel items, which end the program.
-void UseItemOnMap(int16_t id, int16_t slot);
+struct MapActions {
+    // The effect of a used item (already out of the backpack) on a slot;
+    // the travel items end the program.
+    void (*useItem)(int16_t id, int16_t slot);
+    // stored := 1 when the empty chest the leader faces took the item.
+    void (*storeInChest)(int16_t id, int16_t& stored);
+};
 
-// Puts the item into the empty chest the leader faces: 1 when a chest took
-// it, 0 when there is none.
-int16_t OfferToChest(int16_t id);
+// Until a map is set, a used item does nothing and no chest takes anything.
+extern MapActions mapActions;
 
 }  // namespace menu

@@ -6,6 +6,7 @@
 #include "menu/field_spells.h"
 #include "menu/hero_table.h"
 #include "menu/inventory.h"
+#include "menu/map_actions.h"
 #include "menu/item_screen.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
@@ -17,6 +18,7 @@
 #include "menu/status_screen.h"
 #include "menu/waits.h"
 #include "menu/windows.h"
+#include "roam/events.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
 #include "tudo/keyboard.h"
@@ -130,6 +132,7 @@ void QuitGame() {
 }  // namespace
 
 void FieldMenu() {
+    menu::mapActions = {FieldItemEffect, StoreInChest};
     tudo::PlaySample("voc\\click.voc", 11000);
     for (;;) {
         DrawMenuScreen();

@@ -22,14 +22,10 @@ using ui_fixtures::Script;
 std::vector<std::string> usedOnMap;
 bool chestInFront = false;
 
+void UseOnMap(int16_t id, int16_t slot) { usedOnMap.push_back(std::to_string(id) + "@" + std::to_string(slot)); }
+void ChestInFront(int16_t, int16_t& stored) { stored = chestInFront ? 1 : 0; }
+
 }  // namespace
-
-namespace menu {
-
-void UseItemOnMap(int16_t id, int16_t slot) { usedOnMap.push_back(std::to_string(id) + "@" + std::to_string(slot)); }
-int16_t OfferToChest(int16_t id) { return chestInFront ? 1 : 0; }
-
-}  // namespace menu
 
 namespace {
 
@@ -127,6 +123,7 @@ TEST(ItemScreen, UsesGivesDropsAndEquips) {
         game.SetBag(2, c.bag2);
         usedOnMap.clear();
         chestInFront = c.chest;
+        menu::mapActions = {UseOnMap, ChestInFront};
         menu::HeroTable table;
         table.slot[1] = {.charId = c.charId, .hp = 10, .strength = 10, .attack = c.before.attack,
                          .defense = c.before.defense, .hand1 = c.before.hand1, .hand2 = c.before.hand2,

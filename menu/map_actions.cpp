@@ -1,0 +1,14 @@
+#include "menu/map_actions.h"
+
+namespace menu {
+
+namespace {
+
+void NoItemEffect(int16_t, int16_t) {}
+void NoChest(int16_t, int16_t& stored) { stored = 0; }
+
+}  // namespace
+
+MapActions mapActions = {NoItemEffect, NoChest};
+
+}  // namespace menu

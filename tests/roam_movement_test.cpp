@@ -1,0 +1,155 @@
+// Steps, the followers' trail, the encounter roll and the pointer zones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "roam/encounters.h"
+#include "roam/main_loop.h"
+#include "roam/movement.h"
+#include "roam/roam_state.h"
+#include "tests/roam_fixtures.h"
+#include "tests/support/game_dir.h"
+#include "tudo/keyboard.h"
+#include "tudo/video.h"
+
+namespace {
+
+using namespace roam_fixtures;
+using testing_support::GameDir;
+
+TEST(RoamMovement, DiagonalsFoldOntoOneAxis) {
+    // up-left walks left, up-right up, down-right right, down-left down
+    const int16_t folded[9] = {0, 1, 2, 3, 4, 3, 1, 4, 2};
+    for (int16_t d = 0; d <= 8; ++d) EXPECT_EQ(roam::FoldDirection(d), folded[d]) << "code " << d;
+}
+
+TEST(RoamMovement, AStepMovesTheLeaderAndTheFollowersTrailOneStepBehind) {
+    GameDir dir;
+    dir.Write("current/stat.dat", "camp\r\n");
+    SmallWorld(50, 50);
+    for (int16_t speed : {0, 1, 2, 3, 7}) {  // 7 walks as 2 instead of never ending
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        SmallWorld(50, 50);
+        roam::speed = speed;
+        roam::stepStartY = speed == 1 ? 15 : 16;
+        roam::TakeStep(7);  // down-right: right
+        roam::TakeStep(8);  // down-left: down
+        roam::TakeStep(2);
+        EXPECT_EQ(roam::mainState.posX, 51);
+        EXPECT_EQ(roam::mainState.posY, 52);
+        EXPECT_EQ(roam::facing, 2);
+        EXPECT_EQ(roam::scrollX, 0);
+        EXPECT_EQ(roam::scrollY, 0);
+        // Each follower stands where the member ahead stood, with its pose.
+        const int16_t cells[6][2] = {{0, 0}, {0, 0}, {51, 51}, {51, 50}, {50, 50}, {50, 50}};
+        const int16_t poses[6] = {0, 2, 2, 4, 0, 0};
+        for (int k = 2; k <= 5; ++k) {
+            EXPECT_EQ(roam::party[k].x, cells[k][0]) << "slot " << k;
+            EXPECT_EQ(roam::party[k].y, cells[k][1]) << "slot " << k;
+            EXPECT_EQ(roam::party[k].pose, poses[k]) << "slot " << k;
+            EXPECT_EQ(roam::party[k].dx, 0);
+            EXPECT_EQ(roam::party[k].dy, 0);
+        }
+        EXPECT_EQ(roam::party[1].pose, 2);
+        EXPECT_EQ(roam::walkFrame, 1);  // flipped three times
+    }
+}
+
+TEST(RoamMovement, TheFollowersStartFromTheCellBehindThem) {
+    GameDir dir;
+    SmallWorld(50, 50);
+    roam::stepStartY = 15;
+    roam::party[1].pose = 1;
+    roam::party[2].pose = 3;
+    roam::party[3].pose = 4;
+    roam::party[4].pose = 2;
+    roam::FollowersStep();
+    EXPECT_EQ(roam::party[2].dy, -15);
+    EXPECT_EQ(roam::party[3].dx, -24);
+    EXPECT_EQ(roam::party[4].dx, 24);
+    EXPECT_EQ(roam::party[5].dy, 15);
+}
+
+TEST(RoamMovement, ABlockedStepTurnsTheLeaderAndStillChecksItsCell) {
+    GameDir dir;
+    dir.Write("current/stat.dat", "camp\r\n");
+    SmallWorld(50, 50);
+    roam::Cell(49, 50) = '|';
+    roam::storyTriggers[1] = {50, 50, 4, -1};
+    roam::lastStepDir = 3;
+    roam::prevX = 50;
+    roam::prevY = 50;
+    roam::TakeStep(3);
+    EXPECT_EQ(roam::mainState.posX, 50);
+    EXPECT_EQ(roam::facing, 3);
+    EXPECT_EQ(roam::lastStepDir, 0);
+    EXPECT_EQ(roam::party[2].x, 50);
+    EXPECT_EQ(roam::walkFrame, 0);
+    EXPECT_EQ(roam::exitReason, roam::kLeave);
+    EXPECT_EQ(dir.Read("current/stat.dat"), "\"hist\"\r\n4\r\n");
+}
+
+TEST(RoamMovement, TheEncounterRangeShrinksToTenOrLess) {
+    GameDir dir;
+    struct Case {
+        int16_t range, lastStep;
+        int16_t after[3];  // the range after each of three rolls
+    };
+    const Case cases[] = {
+        {12, 1, {9, 9, 9}},
+        {20, 4, {17, 14, 11}},
+        {0, 1, {0, 0, 0}},
+        {15, 0, {15, 15, 15}},  // the first turn of a run: no step yet, no roll
+    };
+    for (const Case& c : cases) {
+        roam::encounterRange = c.range;
+        roam::lastStepDir = c.lastStep;
+        for (int k = 0; k < 3; ++k) {
+            int16_t roll = roam::RollEncounter();
+            if (c.range == 0 || c.lastStep == 0) EXPECT_EQ(roll, 0);
+            else EXPECT_TRUE(roll >= 1 && roll <= c.range) << roll;
+            EXPECT_EQ(roam::encounterRange, c.after[k]) << "range " << c.range << " roll " << k;
+        }
+    }
+    roam::encounterRange = 1;
+    roam::lastStepDir = 2;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(roam::RollEncounter(), 1);
+}
+
+struct PointerCase {
+    int x, y;
+    int16_t mode;
+};
+
+TEST(RoamMovement, ThePointerZonesLetTheVerticalTestsWin) {
+    const PointerCase cases[] = {
+        {120, 40, 1}, {90, 120, 2}, {90, 70, 3}, {200, 70, 4}, {120, 70, 0}, {101, 56, 0}, {148, 93, 0}, {149, 94, 2},
+    };
+    GameDir dir;
+    std::string script;
+    int t = 500;  // one move a second, each read in a turn of its own
+    for (const PointerCase& c : cases) {
+        script += std::to_string(t) + " mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0\n";
+        t += 1000;
+    }
+    dir.Write("script.txt", script + "60000 stop\n");
+    setenv("MORVANE_SCRIPT", "script.txt", 1);
+    tudo::MouseReset();
+    unsetenv("MORVANE_SCRIPT");
+    tudo::MouseSetRange(1, 253, 1, 149);
+    roam::ResetRoamState();
+    for (const PointerCase& c : cases) {
+        tudo::SleepMs(1000);
+        roam::UpdatePointer();
+        EXPECT_EQ(roam::pointerMode, c.mode) << c.x << ", " << c.y;
+        EXPECT_EQ(roam::idleCount, 0);
+    }
+    // Without movement the pointer hides after 100 turns.
+    for (int turn = 1; turn <= 99; ++turn) roam::UpdatePointer();
+    EXPECT_EQ(roam::pointerMode, 2);
+    roam::UpdatePointer();
+    EXPECT_EQ(roam::pointerMode, 5);
+    EXPECT_EQ(roam::idleCount, 100);
+}
+
+}  // namespace
