@@ -22,6 +22,7 @@ constexpr Maker kMakers[] = {
     {"items", mkgame::MakeItems},       {"spells", mkgame::MakeSpells},
     {"portraits", mkgame::MakePortraits},
     {"map art", mkgame::MakeMapArt},   {"maps", mkgame::MakeMaps},
+    {"monsters", mkgame::MakeMonsters}, {"battle pictures", mkgame::MakeBattlePictures},
 };
 
 int Usage() {

@@ -20,5 +20,7 @@ void MakeSpells(const BuildPaths& paths);     // data\magia.dat and .dt2
 void MakePortraits(const BuildPaths& paths);  // gif\R<name>.ros
 void MakeMapArt(const BuildPaths& paths);     // the tiles, walking sets and object sets
 void MakeMaps(const BuildPaths& paths);       // map\vila and the other maps (.map and .dat)
+void MakeMonsters(const BuildPaths& paths);   // data\edata.dat, gif\e<n>.en1..en5
+void MakeBattlePictures(const BuildPaths& paths);  // gif\cbtpics1.p*, gif\fundo<n>.scr, ani\*
 
 }  // namespace mkgame
