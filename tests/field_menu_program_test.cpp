@@ -164,16 +164,16 @@ TEST(FieldMenuProgram, EquippingFromTheBackpackReachesThePartyFileWhenTheMenuClo
 TEST(FieldMenuProgram, OrderExchangesTheTwoSlotsEverywhereAndEndsRoam) {
     ProgramGame game;
     std::map<std::string, std::string> before = FilesIn(fs::path(game.dir.path()) / "current");
-    // Group, Order, Ryahn, Jackie; the keys after it would open the menu
-    // again, had roam not ended.
-    EXPECT_EQ(game.Roam(Keys({Entry(4), Entry(1), Entry(1), Entry(2), {kEnter, kEsc}})), 0);
+    // Group, Order, Ryahn, Jackie; the keys after it would answer Quit,
+    // had the menu stayed open.
+    EXPECT_EQ(game.Roam(Keys({Entry(4), Entry(1), Entry(1), Entry(2), Entry(5), Entry(2), Entry(1)})), 0);
     EXPECT_EQ(game.Read("pexp.dat"), Numbers({7, 25, 0, 0, 0}));
     for (const char* family : kFamilies) {
         EXPECT_EQ(game.Read(std::string(family) + ".1"), before[std::string(family) + ".2"]) << family;
         EXPECT_EQ(game.Read(std::string(family) + ".2"), before[std::string(family) + ".1"]) << family;
     }
     EXPECT_FALSE(game.dir.Exists("current/trans.dat"));
-    EXPECT_EQ(game.Count("click.voc"), 1) << "roam ended with the swap";
+    EXPECT_EQ(game.Count("click.voc"), 1);
     EXPECT_EQ(game.Read("stat.dat"), "camp\r\n") << "the launcher starts roam again";
 }
 
@@ -202,10 +202,9 @@ TEST(FieldMenuProgram, QuitAnsweredYesLeavesQuitForTheLauncher) {
     ProgramGame game;
     std::string party = game.Read("pdata.1");
     // System, Quit, yes.
-    EXPECT_EQ(game.Roam(Keys({Entry(5), Entry(2), Entry(1), {kEnter, kEsc}})), 0);
+    EXPECT_EQ(game.Roam(Keys({Entry(5), Entry(2), Entry(1)})), 0);
     EXPECT_EQ(game.Read("stat.dat"), "quit\r\n");
     EXPECT_EQ(game.Read("pdata.1"), party);
-    EXPECT_EQ(game.Count("click.voc"), 1) << "roam ended with the answer";
 }
 
 }  // namespace

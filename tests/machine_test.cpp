@@ -10,6 +10,7 @@
 
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
+#include "tudo/platform/machine.h"
 
 using testing_support::GameDir;
 
@@ -101,4 +102,16 @@ TEST(Session, StopEndsTheRunningChildAndThenItsParent) {
     // The child ends at the stop, with status 0, and the parent runs nothing more.
     EXPECT_NE(r.trace.find(" end machine_child 0\n"), std::string::npos) << r.trace;
     EXPECT_EQ(r.trace.find("run", r.trace.find("end machine_child")), std::string::npos) << r.trace;
+}
+
+TEST(Session, RealTimeLagIsLetGoBeyondATenthOfASecond) {
+    using tudo::platform::RealStartAfterLag;
+    EXPECT_EQ(RealStartAfterLag(1000, 5000), 1000);         // machine ahead: sleep, no change
+    EXPECT_EQ(RealStartAfterLag(1000, -100000), 1000);      // within the allowance
+    EXPECT_EQ(RealStartAfterLag(1000, -350000), 1000 + 250000000);  // real time 0.35 s ahead: 0.25 s let go
+    // After the change the machine is exactly 0.1 s behind real time.
+    int64_t start = 0, nowRealNs = 2000000000, machineUs = 500000;
+    int64_t ahead = machineUs - (nowRealNs - start) / 1000;
+    start = RealStartAfterLag(start, ahead);
+    EXPECT_EQ(machineUs - (nowRealNs - start) / 1000, -100000);
 }

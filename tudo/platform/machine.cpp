@@ -128,7 +128,7 @@ void SleepUntilCaughtUp() {
     for (;;) {
         int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
         int64_t aheadUs = int64_t(m.nowUs) - realUs;
-        if (aheadUs < -kMaxLagUs) m.realStartNs -= (-aheadUs - kMaxLagUs) * 1000;
+        m.realStartNs = RealStartAfterLag(m.realStartNs, aheadUs);
         if (aheadUs <= 0 || m.quit) return;
         int64_t napUs = aheadUs < 20000 ? aheadUs : 20000;
         timespec ts{0, long(napUs * 1000)};
@@ -147,6 +147,12 @@ void AfterTimeMoved() {
 }
 
 }  // namespace
+
+int64_t RealStartAfterLag(int64_t realStartNs, int64_t aheadUs) {
+    if (aheadUs >= -kMaxLagUs) return realStartNs;
+    // Moving the start later makes real time since the start smaller.
+    return realStartNs + (-aheadUs - kMaxLagUs) * 1000;
+}
 
 Machine& M() {
     if (!machine) StartMachine("tudo");

@@ -116,6 +116,11 @@ bool IsCreator();
 // their own start them afresh then.
 uint64_t MachineGeneration();
 bool QuitRequested();
+// Window mode: when real time has run more than 100 ms ahead of machine time
+// (a long computation, a stopped process), the lag beyond that is let go, so
+// the game slows back to real speed instead of racing to catch up. Returns
+// the new real-time start for a machine `aheadUs` ahead of real time.
+int64_t RealStartAfterLag(int64_t realStartNs, int64_t aheadUs);
 // Real milliseconds since the session was asked to end (0 if it was not).
 int64_t QuitAgeMs();
 }  // namespace tudo::platform
