@@ -2,36 +2,17 @@
 
 #include <algorithm>
 
+#include "menu/screen_boxes.h"
 #include "menu/text.h"
 #include "tudo/video.h"
 
 namespace menu {
 
-namespace {
-
-void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, tudo::kScreenWidth - 1);
-    y2 = std::min(y2, tudo::kScreenHeight - 1);
-    uint8_t* screen = tudo::ScreenMemory();
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) screen[y * tudo::kScreenWidth + x] = colour;
-}
-
-void Outline(int x1, int y1, int x2, int y2, uint8_t colour) {
-    FillRect(x1, y1, x2, y1, colour);
-    FillRect(x1, y2, x2, y2, colour);
-    FillRect(x1, y1, x1, y2, colour);
-    FillRect(x2, y1, x2, y2, colour);
-}
-
-}  // namespace
 
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    Outline(x1, y1, x2, y2, kOuterOutline);
-    Outline(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kInnerOutline);
-    FillRect(x1 + 2, y1 + 2, x2 - 2, y2 - 2, kWindowFill);
+    OutlineBox(x1, y1, x2, y2, kOuterOutline);
+    OutlineBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kInnerOutline);
+    FillBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, kWindowFill);
 }
 
 void DrawEntry(int16_t x, int16_t y, const std::string& text, bool highlighted) {

@@ -1,6 +1,6 @@
 #include "roam/map_view.h"
 
-#include "roam/screen_rects.h"
+#include "menu/screen_boxes.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
 
@@ -107,16 +107,16 @@ void DrawView() {
 }
 
 void DrawViewOutlines() {
-    OutlineScreenRect(23, 10, 294, 173, 1);
-    OutlineScreenRect(22, 9, 295, 174, 3);
-    OutlineScreenRect(21, 8, 296, 175, 28);
+    menu::OutlineBox(23, 10, 294, 173, 1);
+    menu::OutlineBox(22, 9, 295, 174, 3);
+    menu::OutlineBox(21, 8, 296, 175, 28);
 }
 
 void DrawViewFrame() {
-    FillScreenRect(0, 0, 20, 199, 0);
-    FillScreenRect(0, 0, 319, 7, 0);
-    FillScreenRect(297, 0, 319, 199, 0);
-    FillScreenRect(0, 176, 319, 199, 0);
+    menu::FillBox(0, 0, 20, 199, 0);
+    menu::FillBox(0, 0, 319, 7, 0);
+    menu::FillBox(297, 0, 319, 199, 0);
+    menu::FillBox(0, 176, 319, 199, 0);
     DrawViewOutlines();
     tudo::PutPicture(kViewX, kViewY, viewBuffer);
 }
