@@ -1,13 +1,10 @@
 #include "menu/windows.h"
 
-#include <algorithm>
-
 #include "menu/screen_boxes.h"
 #include "menu/text.h"
 #include "tudo/video.h"
 
 namespace menu {
-
 
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     OutlineBox(x1, y1, x2, y2, kOuterOutline);

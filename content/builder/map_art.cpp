@@ -7,6 +7,7 @@
 #include <map>
 
 #include "content/builder/makers.h"
+#include "content/builder/picture_folder.h"
 #include "content/builder/pixel_grid.h"
 
 namespace mkgame {
@@ -25,33 +26,12 @@ void CheckRoom(const SourceFile& file, size_t at, const std::string& name, int w
     if (!fits) Fail(file, at, name + " does not fit its place on the map");
 }
 
-void MakeFolderPictures(const BuildPaths& paths, const std::string& folder, std::map<std::string, std::string>& madeBy) {
-    for (const SourceFile& file : ReadSourceFolder(paths, folder, ".txt")) {
-        ColourKey key;
-        for (size_t at = 0; at < file.lines.size(); ++at) {
-            if (IsBlankOrComment(file.lines[at]) || ReadKeyLine(file, at, key)) continue;
-            std::vector<std::string> words = SplitWords(StripComment(file.lines[at]));
-            if (words[0] != "picture" || words.size() != 4)
-                Fail(file, at, "expected \"key C N\" or \"picture NAME WIDTH HEIGHT\"");
-            std::string place = file.name + ":" + std::to_string(at + 1);
-            auto [made, fresh] = madeBy.emplace(words[1], place);
-            if (!fresh) Fail(file, at, words[1] + " is already made at " + made->second);
-            int width = ParseNumber(file, at, words[2], 1, 320);
-            int height = ParseNumber(file, at, words[3], 1, 200);
-            CheckRoom(file, at, words[1], width, height);
-            Bytes pixels = ReadGrid(file, at + 1, width, height, key);
-            WriteGameFile(paths, words[1], MemoryImage(PictureData(width, height, pixels)));
-            at += size_t(height);
-        }
-    }
-}
-
 }  // namespace
 
 void MakeMapArt(const BuildPaths& paths) {
     std::map<std::string, std::string> madeBy;
-    MakeFolderPictures(paths, "tiles", madeBy);
-    MakeFolderPictures(paths, "sprites", madeBy);
+    MakeFolderPictures(paths, "tiles", madeBy, CheckRoom);
+    MakeFolderPictures(paths, "sprites", madeBy, CheckRoom);
 }
 
 }  // namespace mkgame

@@ -5,13 +5,14 @@
 #include <map>
 
 #include "content/builder/makers.h"
+#include "content/builder/picture_folder.h"
 #include "content/builder/pixel_grid.h"
 
 namespace mkgame {
 
-void MakePictures(const BuildPaths& paths) {
-    std::map<std::string, std::string> madeBy;
-    for (const SourceFile& file : ReadSourceFolder(paths, "pictures", ".txt")) {
+void MakeFolderPictures(const BuildPaths& paths, const std::string& folder, std::map<std::string, std::string>& madeBy,
+                        RoomCheck checkRoom) {
+    for (const SourceFile& file : ReadSourceFolder(paths, folder, ".txt")) {
         ColourKey key;
         for (size_t at = 0; at < file.lines.size(); ++at) {
             if (IsBlankOrComment(file.lines[at]) || ReadKeyLine(file, at, key)) continue;
@@ -23,11 +24,17 @@ void MakePictures(const BuildPaths& paths) {
             if (!fresh) Fail(file, at, words[1] + " is already made at " + made->second);
             int width = ParseNumber(file, at, words[2], 1, 320);
             int height = ParseNumber(file, at, words[3], 1, 200);
+            if (checkRoom) checkRoom(file, at, words[1], width, height);
             Bytes pixels = ReadGrid(file, at + 1, width, height, key);
             WriteGameFile(paths, words[1], MemoryImage(PictureData(width, height, pixels)));
             at += size_t(height);
         }
     }
+}
+
+void MakePictures(const BuildPaths& paths) {
+    std::map<std::string, std::string> madeBy;
+    MakeFolderPictures(paths, "pictures", madeBy, nullptr);
 }
 
 }  // namespace mkgame
