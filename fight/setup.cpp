@@ -9,6 +9,7 @@
 #include "menu/options.h"
 #include "menu/party_bar.h"
 #include "menu/state_files.h"
+#include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
@@ -68,6 +69,8 @@ MapMonsters ReadMapMonsters(const std::string& mapName) {
 
 MonsterRecord ReadMonsterRecord(int16_t species) {
     menu::FieldReader in = menu::OpenFieldFile("data\\edata.dat");
+    // Species count from 1; a lower number would silently fight as the first.
+    if (species < 1) tudo::Fatal(in.fileName + " has no monster " + std::to_string(species));
     for (int32_t i = 1; i <= 9 * int32_t(species - 1); ++i) menu::ReadIntegerField(in);
     MonsterRecord r;
     for (int16_t* field : {&r.hp, &r.attack, &r.defense, &r.agility, &r.magicPower, &r.spellKind,

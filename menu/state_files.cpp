@@ -1,6 +1,7 @@
 #include "menu/state_files.h"
 
 #include "menu/field_reader.h"
+#include "tudo/fatal.h"
 #include "tudo/files.h"
 
 namespace menu {
@@ -16,6 +17,14 @@ MainState ReadMainState() {
     state.posY = ReadIntegerField(in);
     state.mapName = ReadTextField(in);
     state.storyStage = ReadIntegerField(in);
+    // Every program counts the party and finds the leader on the 100 x 100
+    // map from these; out of range they would index past the party's and
+    // the map's tables.
+    if (state.partySize < 1 || state.partySize > kPartySlots)
+        tudo::Fatal(std::string(kMainStateFile) + ": party size " + std::to_string(state.partySize) + " is not 1..5");
+    if (state.posX < 1 || state.posX > 100 || state.posY < 1 || state.posY > 100)
+        tudo::Fatal(std::string(kMainStateFile) + ": position " + std::to_string(state.posX) + ", " +
+                    std::to_string(state.posY) + " is off the map");
     return state;
 }
 

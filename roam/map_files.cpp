@@ -1,6 +1,7 @@
 #include "roam/map_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "menu/hero_table.h"
 #include "menu/mode_file.h"
 #include "menu/state_files.h"
+#include "roam/chests.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/music.h"
@@ -24,6 +26,36 @@ void LoadGrid(const std::string& fileName) {
     size_t count = bytes[5] | bytes[6] << 8;
     if (bytes.size() - 7 < count) tudo::Fatal(fileName + " is shorter than its header says");
     std::memcpy(mapGrid, bytes.data() + 7, std::min(count, sizeof mapGrid));
+}
+
+bool OnMap(int16_t x, int16_t y) { return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize; }
+
+// A map's neighbour is another file of "map\", so its name is a plain DOS
+// base name: nothing that climbs out of the folder or names another drive.
+bool IsPlainMapName(const std::string& name) {
+    if (name.empty() || name.size() > 8) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
+// Exits and chests in use (x not 0) must lead somewhere real: a walk onto a
+// bad exit would load a file outside "map\" or land off the grid, and a bad
+// chest would be read past the hundred of "current\chest.dat".
+void CheckTables(const std::string& fileName) {
+    for (int k = 1; k <= 20; ++k) {
+        const MapExit& e = exits[k];
+        if (e.x == 0) continue;
+        if (!OnMap(e.targetX, e.targetY) || !IsPlainMapName(e.targetMap))
+            tudo::Fatal(fileName + ": exit " + std::to_string(k) + " leads to \"" + e.targetMap + "\" (" +
+                        std::to_string(e.targetX) + ", " + std::to_string(e.targetY) + "), not a cell of a map");
+    }
+    for (int k = 1; k <= 5; ++k) {
+        const ChestSpot& spot = chestSpots[k];
+        if (spot.x != 0 && (spot.chest < 1 || spot.chest > kChests))
+            tudo::Fatal(fileName + ": chest spot " + std::to_string(k) + " holds chest " + std::to_string(spot.chest) +
+                        ", not 1.." + std::to_string(kChests));
+    }
 }
 
 void ReadRecordXY(menu::FieldReader& in, int16_t& x, int16_t& y) {
@@ -70,6 +102,7 @@ MapNames ReadMapData(const std::string& fileName) {
         chestSpots[k].chest = menu::ReadIntegerField(in);
     }
     encounterRange = menu::ReadIntegerField(in);
+    CheckTables(fileName);
     return names;
 }
 

@@ -539,3 +539,9 @@ TEST(ShowGifAgainstGiflib, EveryPixelAndColourMatchesGiflibsDecode) {
 }
 
 #endif
+
+#ifdef MORVANE_HAVE_GIFLIB
+// giflib keeps a copy of the last colour map written that its close never
+// frees; under the leak checker that is giflib's, not the reader's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:GifMakeMapObject\n"; }
+#endif
