@@ -1,8 +1,6 @@
 // The real roam program on the built game, its field menu driven by a
 // script of keys; what the menu did is read back from the files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +11,14 @@
 #include <vector>
 
 #include "tests/support/game_dir.h"
+#include "tests/support/lines.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameDir;
+using testing_support::Lines;
 
 constexpr int kEnter = 28, kEsc = 1, kDown = 80;
 
@@ -25,20 +26,6 @@ std::string Numbers(std::initializer_list<int> values) {
     std::string text;
     for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    return lines;
 }
 
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
@@ -86,27 +73,16 @@ struct ProgramGame {
 
     // Runs a program of the game in the game directory and waits for it.
     int Exec(const std::vector<std::string>& args, const std::string& script) {
-        if (!script.empty()) dir.Write("script.txt", script);
-        const char* bin = std::getenv("MORVANE_BIN");
-        std::string program = std::string(bin ? bin : ".") + "/" + args[0];
-        std::string trace = dir.path() + "/trace.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (!script.empty()) setenv("MORVANE_SCRIPT", "script.txt", 1);
-            setenv("MORVANE_TRACE", trace.c_str(), 1);
-            setenv("MORVANE_SEED", "7", 1);
-            setenv("BLASTER", "A220 I5 D1", 1);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(126);
+        testing_support::ChildRun run{.args = args,
+                                      .folder = testing_support::GameBin(),
+                                      .env = {{"MORVANE_TRACE", dir.path() + "/trace.txt"},
+                                              {"MORVANE_SEED", "7"},
+                                              {"BLASTER", "A220 I5 D1"}}};
+        if (!script.empty()) {
+            dir.Write("script.txt", script);
+            run.env.push_back({"MORVANE_SCRIPT", "script.txt"});
         }
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-        int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        if (status == 126) ADD_FAILURE() << "cannot run " << program;
-        return status;
+        return testing_support::RunChild(run).status;
     }
 
     // Roam with the keys, one a second from when the map has faded in;

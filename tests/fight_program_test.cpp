@@ -1,11 +1,10 @@
 // The real fight program, run headless on a small game, judged by the
 // files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "menu/field_reader.h"
 #include "tests/fight_fixtures.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -14,18 +13,10 @@ using fight_fixtures::Keys;
 
 int RunFight(BattleGame& game, const Keys& keys) {
     game.dir.Write("script.txt", keys.Finish());
-    const char* bin = std::getenv("MORVANE_BIN");
-    std::string program = std::string(bin ? bin : ".") + "/fight";
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("MORVANE_SCRIPT", "script.txt", 1);
-        setenv("MORVANE_SEED", "11", 1);
-        execl(program.c_str(), "fight", nullptr);
-        _exit(126);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    return testing_support::RunChild({.args = {"fight"},
+                                      .folder = testing_support::GameBin(),
+                                      .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_SEED", "11"}}})
+        .status;
 }
 
 long Value(BattleGame& game, const std::string& file, int index) {

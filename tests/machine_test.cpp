@@ -1,15 +1,13 @@
 // Real parent and child programs sharing one headless machine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/run_program.h"
 #include "tudo/platform/machine.h"
 
 using testing_support::GameDir;
@@ -24,22 +22,12 @@ struct SessionRun {
 // Runs a test program with the game directory as its working directory.
 SessionRun RunSession(const GameDir& dir, const std::string& program, const std::string& arg, const std::string& script) {
     dir.Write("script.txt", script);
-    std::string path = std::string(std::getenv("MORVANE_TEST_BIN")) + "/" + program;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(99);
-        setenv("MORVANE_VIDEO", "headless", 1);
-        setenv("MORVANE_SCRIPT", "script.txt", 1);
-        setenv("MORVANE_TRACE", "trace.txt", 1);
-        unsetenv("MORVANE_MACHINE_FD");
-        execl(path.c_str(), program.c_str(), arg.c_str(), (char*)nullptr);
-        _exit(98);
-    }
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    SessionRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
-    if (dir.Exists("trace.txt")) r.trace = dir.Read("trace.txt");
-    return r;
+    int status = testing_support::RunChild({.args = {program, arg},
+                                            .folder = testing_support::TestBin(),
+                                            .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_TRACE", "trace.txt"}},
+                                            .workDir = dir.path()})
+                     .status;
+    return {status, dir.Exists("trace.txt") ? dir.Read("trace.txt") : ""};
 }
 
 }  // namespace

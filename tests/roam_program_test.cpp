@@ -1,8 +1,6 @@
 // The real roam program on a small game of two 100 x 100 maps, driven by a
 // script of keys; what it did is read back from the state files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include "tests/support/game_dir.h"
+#include "tests/support/lines.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -105,33 +105,13 @@ struct RoamGame {
     // Runs roam with the script; returns its exit status.
     int Run(const std::string& script) {
         dir.Write("script.txt", script);
-        const char* bin = std::getenv("MORVANE_BIN");
-        std::string program = std::string(bin ? bin : ".") + "/roam";
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("MORVANE_SCRIPT", "script.txt", 1);
-            setenv("MORVANE_SEED", "7", 1);
-            execl(program.c_str(), "roam", nullptr);
-            _exit(126);
-        }
-        int raw = 0;
-        waitpid(pid, &raw, 0);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+        return testing_support::RunChild({.args = {"roam"},
+                                          .folder = testing_support::GameBin(),
+                                          .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_SEED", "7"}}})
+            .status;
     }
 
-    std::vector<std::string> MainState() {
-        std::vector<std::string> lines;
-        std::string text = dir.Read("current/main.dat"), line;
-        for (char c : text) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else if (c != '\r') {
-                line += c;
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> MainState() { return testing_support::Lines(dir.Read("current/main.dat")); }
 };
 
 // Holds a key for a fifth of a second at time t (ms).

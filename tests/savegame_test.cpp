@@ -1,12 +1,7 @@
 // The savegame program, run as the launcher and the field menu run it, and
 // the slot archive it keeps.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,50 +15,26 @@
 #include "menu/slot_archive.h"
 #include "menu/state_files.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameDir;
 
-struct Outcome {
-    int status = -1;  // exit status, or 128 + signal
-    std::string errors;
-};
+using Outcome = testing_support::ChildResult;
 
 // Runs the real program in the game directory. `fileLimit` > 0 lets no file
 // grow past that many bytes: with `crash` the program is killed there, as by
 // a power cut; without, its write fails as on a full disk.
 Outcome RunSavegame(const std::vector<std::string>& args, rlim_t fileLimit = 0, bool crash = false) {
-    const char* bin = std::getenv("MORVANE_BIN");
-    std::string program = std::string(bin ? bin : ".") + "/savegame";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        if (fileLimit > 0) {
-            rlimit limit{fileLimit, fileLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, crash ? SIG_DFL : SIG_IGN);
-        }
-        std::vector<char*> argv = {const_cast<char*>("savegame")};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(126);
-    }
-    close(pipeFds[1]);
-    Outcome run;
-    char buf[512];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) run.errors.append(buf, size_t(n));
-    close(pipeFds[0]);
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    if (run.status == 126) ADD_FAILURE() << "cannot run " << program;
-    return run;
+    std::vector<std::string> argv = {"savegame"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing_support::RunChild({.args = argv,
+                                      .folder = testing_support::GameBin(),
+                                      .fileLimit = fileLimit,
+                                      .killAtLimit = crash,
+                                      .captureErrors = true});
 }
 
 std::map<std::string, std::string> FilesIn(const std::string& folder) {

@@ -1,8 +1,6 @@
 // Sound effects: the BLASTER variable, what a sample file puts on the card,
 // the card's rate, and our own sample files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/game_dir.h"
+#include "tests/support/run_program.h"
 #include "tudo/platform/audio.h"
 #include "tudo/sound.h"
 
@@ -162,20 +161,11 @@ TEST(SoundSession, AHeadlessRunTracesItsSamplesAndMusic) {
     GameDir dir;
     dir.Write("voc/beep.voc", Pattern(979));
     dir.Write("midi/tune.mid", std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26));
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("MORVANE_VIDEO", "headless", 1);
-        setenv("MORVANE_TRACE", "trace.txt", 1);
-        setenv("BLASTER", "A220 I5 D1 T4", 1);
-        unsetenv("MORVANE_SCRIPT");
-        unsetenv("MORVANE_MACHINE_FD");
-        std::string program = std::string(std::getenv("MORVANE_TEST_BIN")) + "/sound_demo";
-        execl(program.c_str(), "sound_demo", "voc\\beep.voc", "11000", "midi\\tune.mid", "20", "3", (char*)nullptr);
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(testing_support::RunChild({.args = {"sound_demo", "voc\\beep.voc", "11000", "midi\\tune.mid", "20", "3"},
+                                         .folder = testing_support::TestBin(),
+                                         .env = {{"MORVANE_TRACE", "trace.txt"}, {"BLASTER", "A220 I5 D1 T4"}}})
+                  .status,
+              0);
     std::string trace = dir.Read("trace.txt");
     for (const char* line : {" music load midi\\tune.mid\n", " music start\n", " sample voc\\beep.voc 11000 935\n", " music stop\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line << " missing from\n" << trace;
