@@ -47,7 +47,8 @@ SpellRecord ReadSpellRecord(int16_t id) {
 std::string ItemName(int16_t id) {
     if (id == -1) return ReadLanguage() != 0 ? "/2 m~aos" : "/2 hand";
     if (id <= 0) return "-";
-    return ReadItemRecord(id).name;
+    // The reader keeps the blanks inside a quoted name; the screens never show them.
+    return StripTrailingBlanks(ReadItemRecord(id).name);
 }
 
 int16_t ItemKind(int16_t id) { return id <= 0 ? 0 : ReadItemRecord(id).kind; }
@@ -63,7 +64,7 @@ void ItemBonuses(int16_t id, int16_t& attack, int16_t& defense) {
     defense = item.defenseBonus;
 }
 
-std::string SpellName(int16_t id) { return id <= 0 ? "-" : ReadSpellRecord(id).name; }
+std::string SpellName(int16_t id) { return id <= 0 ? "-" : StripTrailingBlanks(ReadSpellRecord(id).name); }
 
 int16_t SpellCost(int16_t id) { return id <= 0 ? 0 : ReadSpellRecord(id).mpCost; }
 

@@ -48,20 +48,22 @@ void Travel(const char* map, int16_t x, int16_t y) {
 
 }  // namespace
 
+// The leader on column 1 looks at column 0, where the empty records (x = 0)
+// lie; they never match.
 void LookAt(int16_t x, int16_t y) {
     for (int k = 1; k <= 20; ++k)
-        if (talkSpots[k].x == x && talkSpots[k].y == y) {
+        if (x != 0 && talkSpots[k].x == x && talkSpots[k].y == y) {
             int16_t message = talkSpots[k].message;
             menu::ShowMessage(message);
             return;
         }
     for (int k = 1; k <= 5; ++k)
-        if (personSpots[k].x == x && personSpots[k].y == y) {
+        if (x != 0 && personSpots[k].x == x && personSpots[k].y == y) {
             PersonTalk(personSpots[k].person);
             return;
         }
     for (int k = 1; k <= 5; ++k)
-        if (chestSpots[k].x == x && chestSpots[k].y == y) {
+        if (x != 0 && chestSpots[k].x == x && chestSpots[k].y == y) {
             OpenChest(chestSpots[k].chest);
             return;
         }
@@ -132,7 +134,7 @@ void StoreInChest(int16_t item, int16_t& stored) {
     stored = 0;
     for (int k = 1; k <= 5 && stored == 0; ++k) {
         const ChestSpot& spot = chestSpots[k];
-        if (spot.x != x || spot.y != y || spot.chest < 1 || spot.chest > kChests) continue;
+        if (spot.x == 0 || spot.x != x || spot.y != y || spot.chest < 1 || spot.chest > kChests) continue;
         if (chests.content[spot.chest] != 0) continue;
         chests.content[spot.chest] = item;
         WriteChestContents(chests);

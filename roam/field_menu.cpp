@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "menu/field_reader.h"
 #include "menu/field_spells.h"
 #include "menu/hero_table.h"
 #include "menu/inventory.h"
@@ -14,6 +13,7 @@
 #include "menu/options.h"
 #include "menu/party_bar.h"
 #include "menu/save_slots.h"
+#include "menu/screen_boxes.h"
 #include "menu/state_files.h"
 #include "menu/status_screen.h"
 #include "menu/waits.h"
@@ -78,7 +78,7 @@ void DrawMenuScreen() {
     menu::DrawPartyFrames();
     menu::DrawPartyNames(menu::heroTable);
     menu::DrawPartyPoints(menu::heroTable);
-    menu::LabelBox(249, 140, "$" + menu::NumberText(menu::ReadMoney()));
+    menu::LabelBox(249, 140, menu::LabelledNumber("$", menu::ReadMoney()));
 }
 
 void CastSpellOfMember() {

@@ -47,6 +47,7 @@ void MapStart() {
     speed = menu::ReadSpeed();
     stepStartY = speed == 1 ? 15 : 16;
 
+    tudo::SetMode13h();
     tudo::ClearScreen();
     tudo::CapturePicture(0, 0, kViewWidth - 1, kViewHeight - 1, viewBuffer);
     facing = 2;

@@ -25,7 +25,10 @@ void LoadGrid(const std::string& fileName) {
     if (bytes.size() < 7 || bytes[0] != 0xFD) tudo::Fatal(fileName + " is not a memory-image file");
     size_t count = bytes[5] | bytes[6] << 8;
     if (bytes.size() - 7 < count) tudo::Fatal(fileName + " is shorter than its header says");
-    std::memcpy(mapGrid, bytes.data() + 7, std::min(count, sizeof mapGrid));
+    // A short grid would leave the cells of the last map in its tail.
+    if (count < sizeof mapGrid)
+        tudo::Fatal(fileName + " holds " + std::to_string(count) + " cells, not the 10000 of a map");
+    std::memcpy(mapGrid, bytes.data() + 7, sizeof mapGrid);
 }
 
 bool OnMap(int16_t x, int16_t y) { return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize; }

@@ -13,6 +13,7 @@
 #include "tudo/programs.h"
 
 #include "launcher/dispatch.h"
+#include "launcher/start_up.h"
 
 namespace {
 
@@ -106,6 +107,31 @@ TEST(DispatchLoop, KeysTypedWhileAChildRanAreDiscarded) {
     EXPECT_EQ(Log(dir), (std::vector<std::string>{"roam", "roam"}));
     EXPECT_FALSE(tudo::KeyPressed());
     unsetenv("MORVANE_SCRIPT");
+}
+
+// The host always has more than the 640 K of the DOS machine free, so the
+// figure is the capped 655360 bytes plus the size of main.exe, over 1014.
+TEST(StartUp, PrintsTheBannerAndTheMemoryFigureInThePlayersLanguage) {
+    struct Case {
+        int language;
+        int exeSize;  // -1: no main.exe
+        const char* printed;
+    } cases[] = {
+        {0, -1, "\nMorvane version 0.3\n\n\nFree conventional memory = 645K.\n\n"},
+        // 665500 / 1014 is 656; a divisor of 1024 would give 649.
+        {2, 10140, "\nMorvane version 0.3\n\n\nMem\xC3\xB3ria convencional livre = 655K.\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        GameDir dir;
+        dir.Write("options.dat", " " + std::to_string(c.language) + " \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
+        if (c.exeSize >= 0) dir.Write("main.exe", std::string(size_t(c.exeSize), 'x'));
+        testing::internal::CaptureStdout();
+        bool enough = launcher::CheckFreeMemory();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_TRUE(enough);
+        EXPECT_EQ(dir.Exists("main.exe"), c.exeSize >= 0) << "looking must not create main.exe";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/party_bar.h"
+#include "menu/text.h"
 #include "menu/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tests/ui_fixtures.h"
@@ -84,6 +85,28 @@ TEST(PartyBar, NamesAndPointsStandInTheirColumns) {
     EXPECT_EQ(text(63 * 2 + 6, 184, 7).substr(0, 5), "MP=-3");
     EXPECT_EQ(text(63 * 3 + 6, 184, 7).substr(0, 5), "MP= 0");
     EXPECT_EQ(Pixel(4, 170), 0) << "column 1 stays empty for a party of three";
+}
+
+// A font whose every glyph starts with font pixels 1, 2, 3 shows the three
+// colours a name is drawn in.
+TEST(PartyBar, AMemberWhoIsDownIsNamedInTheDownColours) {
+    UiGame game;
+    WriteParty(2);
+    game.dir.Write("fonte.fnt", ui_fixtures::FontImage([](int, int r, int c) { return uint8_t(r == 0 && c < 3 ? c + 1 : 0); }));
+    // The font in memory is read again once the other font has been used.
+    menu::DrawText(0, 0, 0, 1, 2, 3, "A", menu::kMenuFont);
+    menu::HeroTable table;
+    table.slot[1] = {.charId = 1, .hp = 25};
+    table.slot[2] = {.charId = 2, .hp = 0};
+    menu::DrawPartyNames(table);
+    auto colours = [](int column) {
+        int x = 63 * (column - 1) + 7;
+        return std::vector<int>{Pixel(x, 160), Pixel(x + 1, 160), Pixel(x + 2, 160)};
+    };
+    EXPECT_EQ(colours(3), (std::vector<int>{2, 1, 31})) << "the leader stands";
+    EXPECT_EQ(colours(2), (std::vector<int>{6, 5, 31})) << "slot 2 is down";
+    // Leaves the marker font of the next test to be read afresh.
+    menu::DrawText(0, 0, 0, 1, 2, 3, "A", menu::kMenuFont);
 }
 
 }  // namespace

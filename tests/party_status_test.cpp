@@ -6,6 +6,7 @@
 #include "menu/state_files.h"
 #include "menu/status_screen.h"
 #include "tests/party_fixtures.h"
+#include "tests/support/png_reader.h"
 #include "tests/ui_fixtures.h"
 
 namespace {
@@ -68,6 +69,48 @@ TEST(StatusScreen, ShowsPointsAndExperienceInBothLanguages) {
         EXPECT_EQ(TextAt(212, 77), "-") << "an empty battle list";
         EXPECT_EQ(tudo::ScreenMemory()[11 * 320 + 10], 90) << "the portrait";
         EXPECT_EQ(game.SamplesOf("beep.voc"), 1) << "the page turn";
+    }
+}
+
+// The marker-font cells of a line in a shot, as TextAt reads the screen.
+std::string TextInShot(const testing_support::IndexedImage& shot, int x, int y) {
+    std::string joined;
+    for (int px = x + 1; px < shot.width; ++px) {
+        if ((px - x - 1) % 7) continue;
+        std::string cell;
+        for (int row = y + 1; row <= y + 2; ++row) {
+            uint8_t v = shot.At(px, row);
+            if (v >= ui_fixtures::kMarkerBase && v < ui_fixtures::kMarkerBase + 82)
+                cell += ui_fixtures::kGlyphOrder[v - ui_fixtures::kMarkerBase];
+        }
+        joined += cell.empty() ? " " : cell;
+    }
+    return joined.substr(0, joined.find_last_not_of(' ') + 1);
+}
+
+// The first page, before the spell lists cover it: a two-handed weapon
+// fills both icon places, an empty worn place shows "-" and picture 0.
+TEST(StatusScreen, TheFirstPageShowsTheEquipmentAndTheBlockedHand) {
+    for (int language : {0, 1}) {
+        PartyGame game;
+        game.SetLanguage(language);
+        menu::HeroTable table;
+        table.slot[1] = {.charId = 1, .level = 1, .hp = 5, .hpMax = 5, .hand1 = kSword, .hand2 = -1, .wear = 0};
+        Script script;
+        script.Line(900, "shot first.png");
+        script.Press(kEnter).Press(kEnter);
+        game.Run(script);
+        menu::StatusScreen(1, table);
+        testing_support::IndexedImage shot = testing_support::ReadIndexedPng(game.dir.path() + "/first.png");
+        EXPECT_EQ(TextInShot(shot, 135, 77), "Sword") << language;
+        EXPECT_EQ(TextInShot(shot, 135, 87), language ? "/2 m~aos" : "/2 hand") << language;
+        EXPECT_EQ(TextInShot(shot, 135, 97), "-") << language;
+        EXPECT_EQ(TextInShot(shot, 135, 63), language ? "Armas" : "Weapons") << language;
+        // The pictures of the fixture are filled with 100 + id.
+        EXPECT_EQ(shot.At(114, 77), 100 + kSword) << "hand1";
+        EXPECT_EQ(shot.At(114, 87), 99) << "the blocked hand, i-1";
+        EXPECT_EQ(shot.At(129, 96), 99) << "the blocked hand, i-1";
+        EXPECT_EQ(shot.At(114, 97), 100) << "nothing worn, i0";
     }
 }
 

@@ -66,14 +66,49 @@ struct EventGame {
     }
 };
 
+// Neither a talk spot on the same cell nor an empty record (x = 0) in the
+// column left of the map lets the chest open.
 TEST(RoamEvents, ATalkSpotOnAChestShowsItsMessageOnly) {
-    EventGame game;
-    game.dir.Write("current/chest.dat", ChestFile(7, 1));
-    roam::talkSpots[3] = {50, 49, 2};
-    roam::chestSpots[2] = {50, 49, 7};
-    roam::LookAt(50, 49);
-    EXPECT_EQ(game.dir.Read("current/chest.dat"), ChestFile(7, 1));
-    EXPECT_EQ(menu::ReadItemList(menu::BackpackFile(1)).count, 0);
+    struct Case {
+        const char* what;
+        roam::TalkSpot talk;
+        roam::ChestSpot chest;
+        int16_t lookX, lookY;
+    };
+    const Case cases[] = {
+        {"a talk spot on the chest", {50, 49, 2}, {50, 49, 7}, 50, 49},
+        {"an empty record left of column 1", {}, {0, 49, 7}, 0, 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventGame game;
+        game.dir.Write("current/chest.dat", ChestFile(7, 1));
+        roam::talkSpots[3] = c.talk;
+        roam::chestSpots[2] = c.chest;
+        roam::LookAt(c.lookX, c.lookY);
+        EXPECT_EQ(game.dir.Read("current/chest.dat"), ChestFile(7, 1));
+        EXPECT_EQ(menu::ReadItemList(menu::BackpackFile(1)).count, 0);
+    }
+}
+
+TEST(RoamEvents, PeopleSpeakByTheStoryStage) {
+    struct Case {
+        int16_t person;
+        int16_t byStage[6];  // stages 1, 2, 3, 7, 0 and 5
+    };
+    const Case cases[] = {
+        {0, {2, 3, 4, 4, 4, 4}},           {1, {26, 53, 53, 53, 53, 53}},   {2, {79, 79, 82, 108, 108, 108}},
+        {3, {26, 53, 26, 26, 26, 26}},     {6, {26, 53, 26, 26, 26, 26}},   {7, {29, 29, 29, 29, 29, 29}},
+        {8, {77, 77, 77, 77, 77, 77}},     {9, {78, 78, 78, 78, 78, 78}},   {11, {26, 53, 26, 26, 26, 26}},
+        {12, {117, 117, 117, 113, 117, 117}}, {13, {0, 0, 0, 0, 0, 0}},     {-1, {0, 0, 0, 0, 0, 0}},
+    };
+    const int16_t stages[6] = {1, 2, 3, 7, 0, 5};
+    for (const Case& c : cases) {
+        for (int s = 0; s < 6; ++s) {
+            EXPECT_EQ(roam::PersonMessage(c.person, stages[s]), c.byStage[s])
+                << "person " << c.person << " stage " << stages[s];
+        }
+    }
 }
 
 TEST(RoamEvents, ChestsGiveItemsAndMoneyUnlessTheBackpackIsFull) {

@@ -10,6 +10,7 @@
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
 #include "tudo/keyboard.h"
+#include "tudo/platform/machine.h"
 #include "tudo/video.h"
 
 namespace {
@@ -52,6 +53,31 @@ TEST(RoamMovement, AStepMovesTheLeaderAndTheFollowersTrailOneStepBehind) {
         }
         EXPECT_EQ(roam::party[1].pose, 2);
         EXPECT_EQ(roam::walkFrame, 1);  // flipped three times
+    }
+}
+
+// Each frame of a step waits for one retrace, and nothing else waits, so a
+// step takes the same time on every machine.
+TEST(RoamMovement, AStepTakesAFixedNumberOfFramesAtEachSpeed) {
+    struct Case {
+        int16_t speed;
+        int across, down;
+    };
+    const Case cases[] = {{0, 12, 16}, {1, 6, 5}, {2, 4, 4}, {3, 2, 2}, {9, 4, 4}};
+    GameDir dir;
+    dir.Write("current/stat.dat", "camp\r\n");
+    for (const Case& c : cases) {
+        SmallWorld(50, 50);
+        roam::speed = c.speed;
+        roam::stepStartY = c.speed == 1 ? 15 : 16;
+        auto framesOf = [](int16_t d) {
+            tudo::WaitNextRetrace();
+            const uint64_t start = tudo::platform::NowUs();
+            roam::TakeStep(d);
+            return int(double(tudo::platform::NowUs() - start) * tudo::platform::kRetraceHz / 1e6 + 0.5);
+        };
+        EXPECT_EQ(framesOf(4), c.across) << "speed " << c.speed;
+        EXPECT_EQ(framesOf(2), c.down) << "speed " << c.speed;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "menu/hero_table.h"
 #include "menu/message_catalogue.h"
@@ -14,6 +17,7 @@
 #include "roam/movement.h"
 #include "roam/roam_state.h"
 #include "tests/robustness_fixtures.h"
+#include "tests/support/game_dir.h"
 
 namespace {
 
@@ -117,6 +121,114 @@ TEST(RoamRobustness, HostileExitsAndChestsNameTheMapFile) {
             EXPECT_NE(std::string(error.what()).find("vila.dat"), std::string::npos) << error.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Numbers(std::initializer_list<int> values) {
+    std::string text;
+    for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
+    return text;
+}
+
+// Loads the map of the new game's main.dat and returns the Fatal message,
+// or "" when it loaded.
+std::string LoadFailure() {
+    roam::ResetRoamState();
+    roam::mainState = menu::ReadMainState();
+    try {
+        roam::LoadMap();
+    } catch (const tudo::FatalError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(RoamRobustness, LoadingRefusesWhatDoesNotFitAndNamesTheFile) {
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* named;  // "" : loads
+    };
+    std::vector<uint8_t> longGrid(10300, '|');
+    for (int i = 0; i < 10000; ++i) longGrid[size_t(i)] = ' ';
+    const Case cases[] = {
+        {"gif/grama.xao", testing_support::PictureImage(24, 17, std::vector<uint8_t>(24 * 17, 5)), "grama.xao"},
+        {"gif/arvore.hao", testing_support::PictureImage(26, 32, std::vector<uint8_t>(26 * 32, 5)), "arvore.hao"},
+        {"gif/objetos.p3", testing_support::PictureImage(16, 29, std::vector<uint8_t>(16 * 29, 5)), "objetos.p3"},
+        {"gif/mouse.p2", testing_support::PictureImage(16, 13, std::vector<uint8_t>(16 * 13, 5)), "mouse.p2"},
+        {"map/vila.map", testing_support::MemoryImage(longGrid), ""},  // the bytes past 10000 are ignored
+        {"map/vila.map", testing_support::MemoryImage(std::vector<uint8_t>(9000, ' ')), "vila.map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BuiltGame game;
+        game.dir.Write(c.file, c.bytes);
+        const std::string failure = LoadFailure();
+        if (*c.named) EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
+        else EXPECT_EQ(failure, "");
+    }
+    // The long grid filled the map and no more: its last cell is ground.
+    {
+        BuiltGame game;
+        game.dir.Write("map/vila.map", testing_support::MemoryImage(longGrid));
+        EXPECT_EQ(LoadFailure(), "");
+        EXPECT_EQ(roam::Cell(100, 100), ' ');
+    }
+    // A missing music or picture file is named, and nothing else is taken.
+    for (const char* missing : {"midi/vila.mid", "gif/aldeoes.p7", "gif/mouse.p4", "map/vila.dat"}) {
+        BuiltGame game;
+        std::filesystem::remove(std::filesystem::path(game.dir.path()) / missing);
+        const std::string name = std::filesystem::path(missing).filename().string();
+        EXPECT_NE(LoadFailure().find(name), std::string::npos) << missing;
+    }
+}
+
+// Our own two first maps: the town and the fields are joined both ways,
+// the travel items land on cells that can be walked, and every hero walks
+// with a set of seven pictures of its own.
+TEST(RoamRobustness, TheFirstMapsAndTheHeroesWalkingSets) {
+    BuiltGame game;
+    menu::MainState state = menu::ReadMainState();
+    state.mapName = "t1";
+    menu::WriteMainState(state);
+    EXPECT_EQ(LoadFailure(), "");
+    EXPECT_TRUE(roam::IsWalkable(roam::Cell(23, 92)));
+    EXPECT_TRUE(roam::IsWalkable(roam::Cell(60, 62)));
+    EXPECT_GT(roam::encounterRange, 0);
+    auto leadsTo = [](const char* map) {
+        for (int k = 1; k <= 20; ++k)
+            if (roam::exits[k].x != 0 && roam::exits[k].targetMap == map) return true;
+        return false;
+    };
+    EXPECT_TRUE(leadsTo("vila"));
+    state.mapName = "vila";
+    menu::WriteMainState(state);
+    EXPECT_EQ(LoadFailure(), "");
+    EXPECT_TRUE(leadsTo("t1"));
+    EXPECT_NE(roam::chestSpots[1].x, 0);
+    EXPECT_NE(roam::talkSpots[1].x, 0);
+
+    std::vector<std::vector<uint8_t>> standing;
+    for (int16_t id = 1; id <= 9; ++id) {
+        SCOPED_TRACE("hero " + std::to_string(id));
+        game.dir.Write("current/pdata.1", Numbers({id, 1, 0, 30, 30, 2, 10, 5, 5, 5, 5, 5, 0, 0, 0, 0}));
+        roam::ResetRoamState();
+        roam::mainState.partySize = 1;
+        roam::LoadPartySprites();
+        for (int p = 1; p <= 7; ++p) {
+            EXPECT_EQ(roam::partySprites[1].pic[p].width(), 14) << "picture " << p;
+            EXPECT_EQ(roam::partySprites[1].pic[p].height(), 29) << "picture " << p;
+        }
+        for (int slot = 2; slot <= 5; ++slot) EXPECT_EQ(roam::partySprites[slot].pic[1].width(), 0) << "slot " << slot;
+        const uint8_t* pixels = roam::partySprites[1].pic[1].pixels();
+        standing.emplace_back(pixels, pixels + 14 * 29);
+    }
+    for (size_t a = 0; a < standing.size(); ++a)
+        for (size_t b = a + 1; b < standing.size(); ++b)
+            EXPECT_NE(standing[a], standing[b]) << "heroes " << a + 1 << " and " << b + 1 << " look alike";
 }
 
 }  // namespace

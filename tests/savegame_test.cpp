@@ -66,7 +66,7 @@ TEST(Savegame, RefusesBadArgumentsAndChangesNothing) {
     GameDir dir;
     dir.Write("current/main.dat", "kept");
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"X3"}, {"S0"}, {"S10"}, {"L10"}, {"L-1"}, {"L"}, {"3"}, {"L3", "S3"}, {"LL"}};
+        {}, {"X3"}, {"l3"}, {"s3"}, {"S0"}, {"S10"}, {"L10"}, {"L-1"}, {"L"}, {"3"}, {"L3", "S3"}, {"LL"}};
     for (const auto& args : bad) {
         Outcome run = RunSavegame(args);
         EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);

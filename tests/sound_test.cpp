@@ -2,7 +2,9 @@
 // the card's rate, and our own sample files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -173,6 +175,48 @@ TEST(SoundSession, AHeadlessRunTracesItsSamplesAndMusic) {
     size_t starts = 0;
     for (size_t at = trace.find("music start"); at != std::string::npos; at = trace.find("music start", at + 1)) ++starts;
     EXPECT_EQ(starts, 3u) << trace;
+}
+
+namespace {
+
+// The loudness (root mean square) of what the session's sound device played
+// while sound_demo ran in window mode for a second, recorded by SDL's disk
+// audio driver (32-bit float stereo). The window is SDL's dummy one.
+double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song) {
+    const std::string recording = dir.path() + "/device.raw";
+    const std::string command = "cd '" + dir.path() +
+                                "' && env -u MORVANE_MACHINE_FD -u MORVANE_SCRIPT -u MORVANE_TRACE MORVANE_VIDEO=window "
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording +
+                                "' BLASTER='A220 I5 D1 T4' '" + testing_support::TestBin() + "/sound_demo' '" + sample +
+                                "' 11000 '" + song + "' 650 1 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string bytes = ReadText(recording);
+    std::vector<float> levels(bytes.size() / sizeof(float));
+    if (!levels.empty()) std::memcpy(levels.data(), bytes.data(), levels.size() * sizeof(float));
+    EXPECT_GT(levels.size(), 44100u / 4) << "the device played less than an eighth of a second";
+    double sum = 0;
+    for (float level : levels) sum += double(level) * level;
+    return levels.empty() ? 0 : std::sqrt(sum / double(levels.size()));
+}
+
+}  // namespace
+
+// In window mode the card and the driver are heard: the sample alone, the
+// song alone, and nothing when neither file is there.
+TEST(SoundDevice, TheSampleAndTheSongReachTheDeviceInWindowMode) {
+    GameDir dir;
+    std::vector<uint8_t> voc(44 + 8000, 0x80);
+    for (size_t i = 43; i + 1 < voc.size(); ++i) voc[i] = (i / 12) % 2 ? 0x20 : 0xE0;  // a loud square wave
+    dir.Write("voc/tone.voc", voc);
+    // Two seconds of one held piano chord.
+    dir.Write("midi/chord.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60"
+                                            "MTrk\0\0\0\x1A\0\xC0\0\0\x90\x3C\x7F\0\x40\x7F\0\x43\x7F"
+                                            "\x83\0\x80\x3C\0\0\x40\0\0\x43\0\0\xFF\x2F\0",
+                                            22 + 26));
+    EXPECT_LT(RecordedLoudness(dir, "voc\\none.voc", "midi\\none.mid"), 1e-4);
+    EXPECT_GT(RecordedLoudness(dir, "voc\\tone.voc", "midi\\none.mid"), 0.02);
+    if (tudo::platform::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    EXPECT_GT(RecordedLoudness(dir, "voc\\none.voc", "midi\\chord.mid"), 0.01);
 }
 
 // Our sample files: Creative Voice files whose sound block's samples begin

@@ -93,6 +93,22 @@ TEST(MainState, KeepsASevenLetterNameAndPadsShorterOnes) {
     EXPECT_EQ(menu::ReadMoney(), 1500);
 }
 
+TEST(HeroTable, CharacterTableNamesTheNineCharacters) {
+    GameDir dir;
+    dir.Write("current/main.dat", "Ana    \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 1 \r\nvila    \r\n 0 \r\n");
+    struct Case {
+        int16_t id;
+        const char* display;
+        const char* picture;
+    } cases[] = {{1, "Ana", "Ryahn"},  {2, "Kamyla", "Kamyla"}, {3, "Jackie", "Jackie"}, {4, "Draco", "Draco"},
+                 {5, "Lou", "Lou"},    {6, "Fang", "Fang"},     {7, "Gwen", "Gwen"},     {8, "Tigger", "Tigger"},
+                 {9, "Vruno", "Vruno"}, {0, "", ""},            {10, "", ""},            {-1, "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(menu::HeroDisplayName(c.id), c.display) << c.id;
+        EXPECT_EQ(menu::HeroPictureName(c.id), c.picture) << c.id;
+    }
+}
+
 TEST(MainState, MoneyStopsAtTheCap) {
     struct Case {
         int32_t purse, found, stored;
@@ -113,7 +129,7 @@ TEST(MainState, MoneyStopsAtTheCap) {
 void WriteItemCatalogues(const GameDir& dir, int language) {
     dir.Write("options.dat", Lines({language, 1, 1, 2, 0}));
     dir.Write("data/items.dat",
-              "\"Espada, longa\"\r\n 1 \r\n 1 \r\n 7 \r\n 0 \r\nElmo   \r\n 8 \r\n 0 \r\n 0 \r\n 3 \r\n"
+              "\"Espada, longa\"\r\n 1 \r\n 1 \r\n 7 \r\n 0 \r\n\"Elmo   \"\r\n 8 \r\n 0 \r\n 0 \r\n 3 \r\n"
               "P~ao\r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n");
     dir.Write("data/items.dt2",
               "Long sword\r\n 1 \r\n 1 \r\n 7 \r\n 0 \r\nHelmet\r\n 8 \r\n 0 \r\n 0 \r\n 3 \r\n"
@@ -268,6 +284,13 @@ TEST(StateFiles, BackpackEntriesAndSpellLists) {
     bag.place[4] = -1;
     menu::WriteItemList(menu::BackpackFile(2), bag);
     EXPECT_EQ(dir.Read("current/pitem.2"), Lines({3, 11, 4, 120, -1, 0, 0, 0, 0}));
+    menu::SpellList spells;
+    spells.first = 2;
+    spells.place[1] = 13;
+    spells.place[8] = 34;
+    menu::WriteSpellList(menu::FieldSpellFile(4), spells);
+    EXPECT_EQ(dir.Read("current/pctech.4"), Lines({2, 13, 0, 0, 0, 0, 0, 0, 34}));
+    EXPECT_EQ(menu::ReadSpellList(menu::FieldSpellFile(4)).place[8], 34);
     dir.Write("current/pftech.1", Lines({0, 5, 9}));
     EXPECT_THROW(menu::ReadSpellList(menu::BattleSpellFile(1)), tudo::FatalError);
 }
@@ -286,7 +309,7 @@ TEST(Catalogues, LookUpTheLanguageInForceAndGiveNeutralAnswersForNoItem) {
 
     WriteItemCatalogues(dir, 2);
     EXPECT_EQ(menu::ItemName(1), "Espada, longa");
-    EXPECT_EQ(menu::ItemName(2), "Elmo");
+    EXPECT_EQ(menu::ItemName(2), "Elmo");  // blanks inside the quotes are stripped too
     EXPECT_EQ(menu::ItemName(3), "P~ao");
     EXPECT_EQ(menu::ItemName(-1), "/2 m~aos");
     EXPECT_EQ(menu::ItemKind(2), 8);
@@ -301,7 +324,8 @@ TEST(Catalogues, LookUpTheLanguageInForceAndGiveNeutralAnswersForNoItem) {
     std::string message = FatalMessage([] { menu::ItemName(4); });
     EXPECT_NE(message.find("data\\items.dt2"), std::string::npos) << message;
 
-    dir.Write("data/magia.dt2", "Cura\r\n 4 \r\n\"Fogo, grande\"\r\n 12 \r\n");
+    dir.Write("data/magia.dt2", "Cura  \r\n 4 \r\n\"Fogo, grande  \"\r\n 12 \r\n");
+    EXPECT_EQ(menu::SpellName(1), "Cura");
     EXPECT_EQ(menu::SpellName(2), "Fogo, grande");
     EXPECT_EQ(menu::SpellCost(2), 12);
     EXPECT_EQ(menu::SpellCost(1), 4);

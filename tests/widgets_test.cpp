@@ -8,11 +8,15 @@
 #include "menu/message_catalogue.h"
 #include "menu/messages.h"
 #include "menu/mouse_cursor.h"
+#include "menu/save_slots.h"
+#include "menu/waits.h"
 #include "menu/windows.h"
 #include "tests/support/game_dir.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
+#include "tudo/music.h"
+#include "tudo/platform/audio.h"
 #include "tudo/platform/machine.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
@@ -69,7 +73,7 @@ TEST(Widgets, AnswerTheirKeysAndClicks) {
         game.Start(script);
         EXPECT_EQ(c.widget(), c.expected) << c.what;
         EXPECT_FALSE(ui_fixtures::PointerOnScreen()) << c.what << ": the pointer was left on the screen";
-        EXPECT_EQ(tudo::KeyState(kEnter), 0) << c.what;
+        EXPECT_EQ(tudo::platform::M().handlerInstalled, 0) << c.what << ": the keyboard handler was left installed";
     }
 }
 
@@ -82,20 +86,43 @@ TEST(Widgets, EnterHeldWhenAMenuOpensDoesNotSelect) {
     EXPECT_EQ(Small3(), 0);
 }
 
-TEST(Widgets, DrawTheirFramesAndEntriesWhereTheyBelong) {
-    UiGame game;
-    Script script;
-    script.Press(kDown).Press(kEnter);
-    game.Start(script);
-    ASSERT_EQ(List4(), 2);
-    const uint8_t* screen = tudo::ScreenMemory();
-    EXPECT_EQ(screen[15 * 320 + 200], menu::kOuterOutline);
-    EXPECT_EQ(screen[60 * 320 + 298], menu::kOuterOutline);
-    EXPECT_EQ(screen[16 * 320 + 201], menu::kInnerOutline);
-    EXPECT_EQ(screen[17 * 320 + 202], menu::kWindowFill);
-    EXPECT_EQ(screen[61 * 320 + 250], 0);
-    EXPECT_EQ(ReadCells(203, 18, 7), (std::vector<std::string>{"O", "n", "e"}));
-    EXPECT_EQ(ReadCells(203, 48, 7), (std::vector<std::string>{"F", "o", "u", "r"}));
+struct FrameCase {
+    const char* what;
+    std::function<void()> draw;
+    int x1, y1, x2, y2;                  // the final frame's outer corners
+    int textX, textY;                    // where the given entry or line is drawn
+    std::vector<std::string> cells;
+};
+
+TEST(Widgets, FramesAndEntriesStandWhereTheyBelong) {
+    const FrameCase cases[] = {
+        {"small menu", [] { Small3(); }, 50, 40, 118, 75, 53, 63, {"T", "h", "r", "e", "e"}},
+        {"list menu", [] { List4(); }, 200, 15, 298, 60, 203, 48, {"F", "o", "u", "r"}},
+        {"yes/no", [] { menu::AskYesNo(); }, 280, 123, 316, 148, 285, 136, {"N", "o"}},
+        {"label box", [] { menu::LabelBox(30, 20, "Gold"); }, 30, 20, 98, 33, 33, 22, {"G", "o", "l", "d"}},
+        // All nine lines are drawn, even below a frame made for two.
+        {"text panel", [] { menu::TextPanel(2, 10, 100, "Ab", "", "Cd", "", "", "", "", "", ""); },
+         10, 100, 108, 125, 13, 123, {"C", "d"}},
+    };
+    for (const FrameCase& c : cases) {
+        UiGame game;
+        Script script;
+        script.Press(kEnter);
+        game.Start(script);
+        std::memset(tudo::ScreenMemory(), 0, 64000);
+        c.draw();
+        // Across the middle of each side: blank, outline 155, outline 3, fill 4.
+        const uint8_t* screen = tudo::ScreenMemory();
+        const uint8_t layers[4] = {0, menu::kOuterOutline, menu::kInnerOutline, menu::kWindowFill};
+        int midX = (c.x1 + c.x2) / 2, midY = (c.y1 + c.y2) / 2;
+        for (int d = 0; d < 4; ++d) {
+            EXPECT_EQ(screen[(c.y1 - 1 + d) * 320 + midX], layers[d]) << c.what << " top " << d;
+            EXPECT_EQ(screen[(c.y2 + 1 - d) * 320 + midX], layers[d]) << c.what << " bottom " << d;
+            EXPECT_EQ(screen[midY * 320 + c.x1 - 1 + d], layers[d]) << c.what << " left " << d;
+            EXPECT_EQ(screen[midY * 320 + c.x2 + 1 - d], layers[d]) << c.what << " right " << d;
+        }
+        EXPECT_EQ(ReadCells(c.textX, c.textY, 7), c.cells) << c.what;
+    }
 }
 
 TEST(Widgets, YesNoSpeaksTheChosenLanguage) {
@@ -167,6 +194,66 @@ TEST(Widgets, EveryConfirmationAndCancellationBeeps) {
     int beeps = 0;
     for (size_t at = 0; (at = lines.find("sample voc\\beep.voc 11000", at)) != std::string::npos; ++at) ++beeps;
     EXPECT_EQ(beeps, 4) << lines;
+}
+
+struct MusicCase {
+    const char* what;
+    std::function<void()> widget;
+    bool launcherKeepsMusic;
+};
+
+// A song a tick long starts again at every keep-alive, so the restarts show
+// which loops keep the music going: in roam and fight all of them, in the
+// launcher (whose title looks after its own music) only the yes/no box.
+TEST(Widgets, LauncherCopyLeavesTheMusicToTheTitleExceptInTheYesNoBox) {
+    const MusicCase cases[] = {
+        {"small menu", [] { Small3(); }, false},
+        {"list menu", [] { List4(); }, false},
+        {"slot chooser", [] { menu::ChooseSaveSlot(); }, false},
+        {"wait for a confirmation", [] { menu::WaitConfirm(); }, false},
+        {"yes/no", [] { menu::AskYesNo(); }, true},
+    };
+    for (bool launcher : {false, true}) {
+        for (const MusicCase& c : cases) {
+            UiGame game;
+            game.dir.Write("midi/song.mid", std::string(200, '\x01'));
+            setenv("BLASTER", "A220 I5 D1", 1);
+            Script script;
+            script.Press(kEsc);
+            game.Start(script);
+            tudo::platform::SetTicksForTest(100);
+            tudo::LoadMusic("midi\\song.mid");
+            tudo::SetMusicLength(1);
+            tudo::StartMusic();
+            uint32_t before = tudo::platform::ReadAudioRequests().startCount;
+            menu::launcherWidgets = launcher;
+            c.widget();
+            menu::launcherWidgets = false;
+            bool restarted = tudo::platform::ReadAudioRequests().startCount > before;
+            EXPECT_EQ(restarted, !launcher || c.launcherKeepsMusic) << c.what << (launcher ? " in the launcher" : "");
+            tudo::MusicOff();
+            unsetenv("BLASTER");
+        }
+    }
+}
+
+TEST(Widgets, MissingPointerOrPortraitStopsTheProgram) {
+    UiGame game;
+    Script script;
+    game.Start(script);
+    std::remove("gif/mouse.p1");
+    try {
+        Small3();
+        ADD_FAILURE() << "a menu ran without its pointer";
+    } catch (const tudo::FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("mouse.p1"), std::string::npos) << e.what();
+    }
+    try {
+        menu::MessageWindow("Nobody", " Hello.", "", "");
+        ADD_FAILURE() << "a portrait was shown without its file";
+    } catch (const tudo::FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("Nobody.ros"), std::string::npos) << e.what();
+    }
 }
 
 class Messages : public ::testing::Test {

@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
     int slot = arg[1] - '0';
     char letter = arg[0];
     try {
-        if ((letter == 'L' || letter == 'l')) return savegame::Load(slot);
-        if ((letter == 'S' || letter == 's') && slot >= 1) return savegame::Store(slot);
+        if (letter == 'L') return savegame::Load(slot);
+        if (letter == 'S' && slot >= 1) return savegame::Store(slot);
     } catch (const tudo::FatalError& e) {
         return savegame::Refuse(e.what());
     }
