@@ -10,6 +10,7 @@ struct ChildPrograms {
     std::string explore = "roam";
     std::string battle = "fight";
     std::string story = "history";
+    std::string save = "savegame";  // the title's Start and Continue load slots with it
 };
 extern ChildPrograms childPrograms;
 

@@ -11,7 +11,8 @@
 namespace launcher {
 
 void StartNewGame() {
-    if (tudo::RunProgram({"savegame", "L0"}) == 127) std::fputs("main: cannot start savegame\n", stderr);
+    if (tudo::RunProgram({childPrograms.save, "L0"}) == 127)
+        std::fprintf(stderr, "main: cannot start %s\n", childPrograms.save.c_str());
     tudo::MakeFolder("current");
     menu::WriteModeWord("\"hist\"", 0);
     DispatchLoop();

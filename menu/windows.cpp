@@ -27,7 +27,7 @@ void TextPanel(int16_t count, int16_t x, int16_t y, const std::string& line1, co
                const std::string& line6, const std::string& line7, const std::string& line8,
                const std::string& line9) {
     const std::string* lines[9] = {&line1, &line2, &line3, &line4, &line5, &line6, &line7, &line8, &line9};
-    DrawFrame(x, y, x + 98, y + 10 * count + 6);
+    DrawFrame(x, y, x + 98, y + 10 * count + 5);
     for (int i = 1; i <= 9; ++i) DrawEntry(x + 3, int16_t(y + 3 + 10 * (i - 1)), *lines[i - 1], false);
 }
 

@@ -113,11 +113,14 @@ struct CastCase {
     int16_t mpAfter, hp2After;
     int message;          // 8 when refused
     const char* sample;   // the heal sound with its rate, or "" for none
+    int16_t hp2 = 20;
+    int16_t rangeAfter = 20;
 };
 
 // Slot 1 (Int 12) has spell 5 (cost 5) in place 1, spell 1 (cost 1) in
-// place 2 and spell 26 (cost 26) in place 3; slot 2 (20 of 30 HP) is the
-// target. A heal of 10 or 11 from 20 always ends at the maximum.
+// place 2, spell 26 (cost 26) in place 3 and spell 13 (cost 13) in place 4;
+// slot 2 (20 of 30 HP) is the target. A heal of 10 or 11 from 20 always
+// ends at the maximum. The encounter range starts at 20.
 TEST(CastFieldSpell, PaysChoosesAndRefunds) {
     const CastCase cases[] = {
         {"a cost equal to the magic points is allowed", 1, 5, [](Script& s) { s.Press(kEnter); }, 0, 20, 0, ""},
@@ -129,7 +132,12 @@ TEST(CastFieldSpell, PaysChoosesAndRefunds) {
          [](Script& s) { s.Press(kDown).Press(kEnter).Press(kEsc); }, 5, 20, 0, ""},
         {"26 plays at 15000", 3, 26,
          [](Script& s) { s.Press(kDown).Press(kDown).Press(kEnter).Press(kDown).Press(kEnter); }, 0, 32, 0, "heal.voc 15000"},
-        {"an empty place ends the screen", 0, 5, [](Script& s) { s.Press(kDown).Press(kDown).Press(kDown).Press(kEnter); }, 5, 20, 0, ""},
+        {"an empty place ends the screen", 0, 5,
+         [](Script& s) { s.Press(kDown).Press(kDown).Press(kDown).Press(kDown).Press(kEnter); }, 5, 20, 0, ""},
+        {"13 asks for no target and plays at 18000", 4, 13,
+         [](Script& s) { s.Press(kDown).Press(kDown).Press(kDown).Press(kEnter); }, 0, 20, 0, "heal.voc 18000", 20, 32},
+        {"heal on a member who is down is paid and sounds, but heals nothing", 2, 5,
+         [](Script& s) { s.Press(kDown).Press(kEnter).Press(kDown).Press(kEnter); }, 4, 0, 0, "heal.voc 11000", 0},
     };
     for (const CastCase& c : cases) {
         PartyGame game;
@@ -139,18 +147,22 @@ TEST(CastFieldSpell, PaysChoosesAndRefunds) {
         list.place[1] = 5;
         list.place[2] = 1;
         list.place[3] = 26;
+        list.place[4] = 13;
         menu::WriteSpellList(menu::FieldSpellFile(1), list);
-        menu::HeroTable table = Party({{10, 30, c.mp, 40}, {20, 30, 0, 0}});
+        menu::HeroTable table = Party({{10, 30, c.mp, 40}, {c.hp2, 30, 0, 0}});
         Script script;
         c.input(script);
         script.Press(kEsc);
         game.Run(script);
-        int16_t range = 0;
+        int16_t range = 20;
         menu::CastFieldSpell(1, table, range);
+        EXPECT_EQ(range, c.rangeAfter) << c.what;
         EXPECT_EQ(table.slot[1].mp, c.mpAfter) << c.what;
         EXPECT_EQ(table.slot[2].hp, c.hp2After) << c.what;
         EXPECT_EQ(game.SamplesOf("heal.voc"), *c.sample ? 1 : 0) << c.what;
-        if (*c.sample) EXPECT_NE(game.Trace().find(c.sample), std::string::npos) << c.what;
+        if (*c.sample) {
+            EXPECT_NE(game.Trace().find(c.sample), std::string::npos) << c.what;
+        }
         EXPECT_EQ(game.SamplesOf("click.voc"), c.message ? 1 : 0) << c.what;
     }
 }

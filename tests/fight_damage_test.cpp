@@ -94,12 +94,13 @@ struct SpellCase {
     Keys keys;
     int16_t mpAfter;
     fight::CastResult result;
-    int16_t hpAfter;
+    int16_t hpAfter;   // hero 2, knocked out
+    int16_t hp1After;  // hero 1, the caster, at 20 of 30
 };
 
 TEST(FightSpells, CostsTargetsAndEffects) {
     // Hero 1 casts, hero 2 is knocked out at column 2; hero 1 stands at column 3.
-    // Every spell costs 2 but spell 1, which costs 4.
+    // Every spell costs 2 but spell 1, which costs 4, and spell 98, which costs 30.
     Keys pickFirst;  // the first line, then hero 1
     pickFirst.Press(fight_fixtures::kEnter).Press(fight_fixtures::kEnter);
     Keys pickSecond;  // the first line, then the column to the left: hero 2
@@ -107,30 +108,59 @@ TEST(FightSpells, CostsTargetsAndEffects) {
     Keys cancelTarget;
     cancelTarget.Press(fight_fixtures::kEnter).Press(fight_fixtures::kEsc);
     const SpellCase cases[] = {
-        {1, pickSecond, 20 - 4, fight::CastResult::TurnOver, 0},   // no healing for the fallen
-        {31, pickSecond, 20 - 2, fight::CastResult::TurnOver, 1},
-        {33, pickSecond, 20 - 2, fight::CastResult::TurnOver, 15},  // half of 30
-        {17, cancelTarget, 20, fight::CastResult::ChooseAgain, 0}, // refunded
-        {0, pickFirst, 20, fight::CastResult::ChooseAgain, 0},     // an empty line is free
-        {99, pickFirst, 20 - 2, fight::CastResult::ChooseAgain, 0},  // spent, and nothing happens
+        {1, pickSecond, 20 - 4, fight::CastResult::TurnOver, 0, 20},   // no healing for the fallen
+        {31, pickSecond, 20 - 2, fight::CastResult::TurnOver, 1, 20},
+        {33, pickSecond, 20 - 2, fight::CastResult::TurnOver, 15, 20},  // half of 30
+        {2, pickFirst, 20 - 2, fight::CastResult::TurnOver, 0, 24},     // Int 5 heals exactly 4
+        {32, pickFirst, 20 - 2, fight::CastResult::TurnOver, 1, 20},
+        {34, pickFirst, 20 - 2, fight::CastResult::TurnOver, 30, 30},
+        {17, cancelTarget, 20, fight::CastResult::ChooseAgain, 0, 20},  // refunded
+        {98, pickFirst, 20, fight::CastResult::ChooseAgain, 0, 20},     // costs 30: message 8, nothing spent
+        {0, pickFirst, 20, fight::CastResult::ChooseAgain, 0, 20},      // an empty line is free
+        {99, pickFirst, 20 - 2, fight::CastResult::ChooseAgain, 0, 20},  // spent, and nothing happens
     };
     for (const SpellCase& c : cases) {
         BattleGame game;
         game.Party(2, {{1, 1, 0, 30, 30, 20, 20, 5, 5, 5, 10, 5, 0, 0, 0, 0},
                        {2, 1, 0, 0, 30, 0, 0, 5, 5, 5, 5, 5, 0, 0, 0, 0}});
         std::string spells;
-        for (int id = 1; id <= 99; ++id) spells += "S" + std::to_string(id) + "\r\n" + (id == 1 ? " 4 " : " 2 ") + "\r\n";
+        for (int id = 1; id <= 99; ++id) spells += "S" + std::to_string(id) + "\r\n" + (id == 1 ? " 4 " : id == 98 ? " 30 " : " 2 ") + "\r\n";
         game.dir.Write("data/magia.dt2", spells);
         game.dir.Write("current/pftech.1", fight_fixtures::Numbers({0, c.spell, 0, 0, 0, 0, 0, 0, 0}));
         fight_fixtures::StartScript(game.dir, c.keys);
         fight_fixtures::SetUpTables({3}, 2);
-        fight::heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 20, .intelligence = 10};
+        fight::heroStats.slot[1] = {.charId = 1, .hp = 20, .hpMax = 30, .mp = 20, .intelligence = 5};
         fight::heroStats.slot[2] = {.charId = 2, .hp = 0, .hpMax = 30};
         fight::heroState[2] = fight::kKnockedOut;
         EXPECT_EQ(fight::CastSpell(1), c.result) << c.spell;
         EXPECT_EQ(fight::heroStats.slot[1].mp, c.mpAfter) << c.spell;
         EXPECT_EQ(fight::heroStats.slot[2].hp, c.hpAfter) << c.spell;
+        EXPECT_EQ(fight::heroStats.slot[1].hp, c.hp1After) << c.spell;
         EXPECT_EQ(fight::heroState[2], fight::kKnockedOut) << c.spell << ": raised HP leave the hero out";
+    }
+}
+
+// Each attack spell has its element: an enemy that shrugs it off takes 1,
+// the others their full share of 2 x Int (80 here) less the offset.
+TEST(FightSpells, AttackSpellsStrikeByTheirElement) {
+    struct Case {
+        int spell, immune;
+        int16_t lowest, highest;
+    };
+    const Case cases[] = {{17, 1, 1, 1},   {22, 1, 1, 1},   {18, 1, 38, 78}, {19, 1, 36, 76},
+                          {18, 2, 1, 1},   {19, 3, 1, 1},   {17, 3, 37, 77}, {22, 0, 35, 75}};
+    for (const Case& c : cases) {
+        BattleGame game;
+        game.dir.Write("current/pftech.1", fight_fixtures::Numbers({0, c.spell, 0, 0, 0, 0, 0, 0, 0}));
+        fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEnter, 2));  // the spell, the enemy
+        fight_fixtures::SetUpTables({3}, 1);
+        fight::heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 50, .intelligence = 40};
+        fight::enemyStats[3] = {200, 5, 0, 0, 0, 0, int16_t(c.immune), 3, 4};
+        EXPECT_EQ(fight::CastSpell(1), fight::CastResult::TurnOver) << c.spell;
+        const int damage = 200 - fight::enemyStats[3].hp;
+        EXPECT_GE(damage, c.lowest) << c.spell << " against " << c.immune;
+        EXPECT_LE(damage, c.highest) << c.spell << " against " << c.immune;
+        EXPECT_LT(fight::heroStats.slot[1].mp, 50) << c.spell;
     }
 }
 

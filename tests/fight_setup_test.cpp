@@ -127,6 +127,21 @@ TEST(FightSetUp, AHeroAtZeroHpStartsKnockedOutAndEmptySlotsStayEmpty) {
     for (int16_t speed = 0; speed <= 5; ++speed) EXPECT_EQ(fight::SpeedDelayOf(speed), delays[speed]);
 }
 
+// The menu boxes outline the chosen icon and erase the others' outlines in
+// the fill colour: an icon that reaches an outline loses its edge there.
+TEST(FightSetUp, TheMenuIconsFitInsideTheirOutlines) {
+    BattleGame game;
+    struct Case {
+        int icon, left, right;  // the icon's x and the outline around it, in one box
+    };
+    for (Case c : {Case{1, 10, 28}, Case{2, 34, 51}, Case{5, 10, 28}, Case{6, 34, 51}, Case{7, 58, 75}}) {
+        tudo::Picture icon(205);
+        tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(c.icon), icon);
+        EXPECT_LT(c.left + icon.width() - 1, c.right) << "icon " << c.icon;
+        EXPECT_LT(125 + icon.height() - 1, 151) << "icon " << c.icon;
+    }
+}
+
 // A picture whose left column is colour 200 and the rest 201: mirroring
 // and clipping show in where the 200 column lands.
 TEST(FightSetUp, RightHandPositionsAreMirroredAndPositionFiveIsClipped) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "fight/battle.h"
+#include "fight/commands.h"
 #include "fight/turns.h"
 #include "tests/fight_fixtures.h"
 #include "tudo/random.h"
@@ -76,6 +77,35 @@ TEST(FightTurns, AFailedFlightGivesTheEnemiesTheRestOfTheCycle) {
         for (int k = 0; k < 4; ++k) rest.insert(fight::NextActor());
         EXPECT_EQ(rest, (std::set<int>{6, 8, 9, 10})) << boss;
         EXPECT_FALSE(game.dir.Exists("current/stat.dat") && game.dir.Read("current/stat.dat") == "camp\r\n");
+    }
+}
+
+// The enemy cursor skips to the next fighting enemy and wraps round; the
+// hero cursor walks the columns (4, 2, 1, 3, 5 from the left) without
+// wrapping and will not settle on an empty slot, only on a filled one,
+// knocked out or not.
+TEST(FightTurns, PickersMoveOverTheirTargets) {
+    using fight_fixtures::kEnter, fight_fixtures::kEsc, fight_fixtures::kLeft, fight_fixtures::kRight;
+    struct Case {
+        bool hero;
+        Keys keys;
+        int16_t picked;
+    };
+    const Case cases[] = {
+        {false, Keys().Press(kEnter), 2},
+        {false, Keys().Press(kLeft).Press(kEnter), 4},
+        {false, Keys().Press(kRight, 2).Press(kEnter), 2},
+        {false, Keys().Press(kRight).Press(kEsc), 0},
+        {true, Keys().Press(kEnter), 1},
+        {true, Keys().Press(kRight).Press(kEnter).Press(kLeft, 2).Press(kEnter), 2},
+        {true, Keys().Press(kLeft, 4).Press(kEnter).Press(kEsc), 0},
+    };
+    for (const Case& c : cases) {
+        BattleGame game;
+        fight_fixtures::StartScript(game.dir, c.keys);
+        fight_fixtures::SetUpTables({2, 4}, 2);
+        fight::heroState[2] = fight::kKnockedOut;
+        EXPECT_EQ(c.hero ? fight::PickHero() : fight::PickEnemy(), c.picked) << c.keys.text;
     }
 }
 

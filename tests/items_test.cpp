@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "menu/backpack.h"
+#include "menu/catalogues.h"
+#include "menu/hero_table.h"
+#include "menu/item_pictures.h"
 #include "menu/equipment.h"
 #include "menu/inventory.h"
 #include "menu/item_screen.h"
 #include "menu/map_actions.h"
 #include "tests/party_fixtures.h"
+#include "tests/support/png_reader.h"
 #include "tests/ui_fixtures.h"
+#include "tudo/files.h"
+#include "tudo/video.h"
 
 namespace {
 
@@ -168,25 +177,93 @@ TEST(Backpack, StaysPacked) {
     EXPECT_EQ(bag.place[8], 6);
 }
 
+// Items 8..101 after the fixture's seven, and the own picture of item 101
+// (filled with 201; the shared picture 100 is filled with 200).
+void AddTravelItems(PartyGame& game) {
+    std::string catalogue = kItemCatalogue;
+    for (int id = 8; id <= 101; ++id) catalogue += "Wing" + std::to_string(id) + "\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
+    game.dir.Write("data/items.dt2", catalogue);
+    game.dir.Write("gif/i101.itm", testing_support::PictureImage(16, 10, std::vector<uint8_t>(160, 201)));
+}
+
+uint8_t Pixel(int x, int y) { return tudo::ScreenMemory()[y * tudo::kScreenWidth + x]; }
+
 TEST(InventoryScreen, ShowsTheStoreWithTheItemsOwnPictures) {
     PartyGame game;
-    game.dir.Write("current/iventory.dat", " 0 \r\n 100 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
-    // Item 100 needs a record of its own: the catalogue grows to 100 items.
-    std::string catalogue = kItemCatalogue;
-    for (int id = 8; id <= 100; ++id) catalogue += "Wing" + std::to_string(id) + "\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
-    game.dir.Write("data/items.dt2", catalogue);
-    game.dir.Write("gif/i100.itm", testing_support::PictureImage(16, 10, std::vector<uint8_t>(160, 77)));
+    AddTravelItems(game);
+    game.dir.Write("current/iventory.dat", " 0 \r\n 101 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
     Script script;
     script.Press(kEnter);
     game.Run(script);
     std::string before = game.dir.Read("current/iventory.dat");
     menu::InventoryScreen();
-    const uint8_t* screen = tudo::ScreenMemory();
-    EXPECT_EQ(screen[28 * 320 + 192], 77) << "place 1 shows picture 100";
-    EXPECT_EQ(screen[38 * 320 + 192], 102) << "place 2 shows picture 2";
-    EXPECT_EQ(screen[48 * 320 + 192], 100) << "place 3 is empty";
-    EXPECT_EQ(ui_fixtures::ReadCells(213, 28, 7).size(), 7u) << "Wing100";
+    EXPECT_EQ(Pixel(192, 28), 201) << "place 1 shows picture 101, not the shared one";
+    EXPECT_EQ(Pixel(192, 38), 102) << "place 2 shows picture 2";
+    EXPECT_EQ(Pixel(192, 48), 100) << "place 3 is empty";
+    EXPECT_EQ(ui_fixtures::ReadCells(213, 28, 7).size(), 7u) << "Wing101";
     EXPECT_EQ(game.dir.Read("current/iventory.dat"), before);
+}
+
+// The backpack shows one picture for every id from 100 on; the weapons list
+// shows the blocked second hand with a picture of its own.
+TEST(ItemScreen, PicturesStandBesideTheirRows) {
+    PartyGame game;
+    AddTravelItems(game);
+    game.SetBag(1, {101, kSword});
+    menu::HeroTable table;
+    table.slot[1] = {.charId = 1, .hp = 10, .hand1 = kSword, .hand2 = -1, .wear = kCape};
+    Script script;
+    script.Line(900, "shot bag.png");
+    script.Click(250, 100);  // the ninth row: the weapons list
+    script.Press(kEsc);
+    game.Run(script);
+    menu::ItemScreen(1, table);
+    testing_support::IndexedImage bag = testing_support::ReadIndexedPng(game.dir.path() + "/bag.png");
+    EXPECT_EQ(bag.At(182, 18), 200) << "item 101 by the shared picture";
+    EXPECT_EQ(bag.At(197, 27), 200);
+    EXPECT_EQ(bag.At(182, 28), 100 + kSword);
+    EXPECT_EQ(bag.At(182, 38), 100) << "an empty place";
+    EXPECT_EQ(Pixel(182, 17), 100 + kSword) << "hand1";
+    EXPECT_EQ(Pixel(182, 27), 99) << "the blocked hand";
+    EXPECT_EQ(Pixel(182, 37), 100 + kCape) << "worn";
+    EXPECT_EQ(table.slot[1].hand1, kSword) << "cancelled: nothing taken off";
+}
+
+// The catalogues and pictures the build makes from content/: every item
+// and spell the game names has a record in both languages, every item a
+// 16x10 picture, every hero a 56x46 portrait.
+TEST(GameItems, TheBuiltCataloguesAndPicturesAreComplete) {
+    testing_support::GameDir dir;
+    const std::filesystem::path game = std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game";
+    for (const char* folder : {"data", "gif"})
+        std::filesystem::copy(game / folder, std::filesystem::path(dir.path()) / folder,
+                              std::filesystem::copy_options::recursive);
+    auto size = [](const std::string& dosName) {
+        std::vector<uint8_t> bytes = tudo::ReadFileBytes(dosName);
+        if (bytes.size() < 11) return std::vector<int>{};
+        int width = (bytes[7] | bytes[8] << 8) / 8, height = bytes[9] | bytes[10] << 8;
+        return std::vector<int>{width, height, int(bytes.size()) - 11 - width * height};
+    };
+    for (int16_t c = 1; c <= 9; ++c)
+        EXPECT_EQ(size("gif\\R" + menu::HeroPictureName(c) + ".ros"), (std::vector<int>{56, 46, 0})) << c;
+    for (int16_t id = -1; id <= 102; ++id)
+        EXPECT_EQ(size(menu::ItemPictureFile(id)), (std::vector<int>{16, 10, 0})) << "item " << id;
+
+    for (int language : {0, 1}) {
+        dir.Write("options.dat", " " + std::to_string(language) + " \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n");
+        std::set<int16_t> kinds;
+        for (int16_t id = 1; id <= 102; ++id) {
+            EXPECT_NE(menu::ItemName(id), "") << "item " << id;
+            kinds.insert(menu::ItemKind(id));
+        }
+        EXPECT_EQ(kinds, (std::set<int16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << language;
+        for (int16_t id : {1, 2, 55, 100, 101, 102}) EXPECT_EQ(menu::ItemKind(id), 0) << "item " << id << " is used up";
+        EXPECT_NE(menu::ItemKind(57), 0) << "the first boss's reward is worn";
+        for (int16_t id = 1; id <= 34; ++id) {
+            EXPECT_NE(menu::SpellName(id), "") << "spell " << id;
+            EXPECT_GT(menu::SpellCost(id), 0) << "spell " << id;
+        }
+    }
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ TEST(RoamEvents, ChestsGiveItemsAndMoneyUnlessTheBackpackIsFull) {
         EXPECT_EQ(roam::ReadChestContents().content[7], c.chestAfter);
         menu::ItemList after = menu::ReadItemList(menu::BackpackFile(1));
         EXPECT_EQ(after.count, c.countAfter);
-        if (c.countAfter > c.backpackCount) EXPECT_EQ(after.place[c.countAfter], 1);
+        if (c.countAfter > c.backpackCount) {
+            EXPECT_EQ(after.place[c.countAfter], 1);
+        }
         EXPECT_EQ(menu::ReadMoney(), c.moneyAfter);
         EXPECT_EQ(roam::Cell(50, 51), c.chestAfter == 0 ? 'f' : 'e');
     }

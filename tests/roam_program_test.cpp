@@ -2,6 +2,7 @@
 // script of keys; what it did is read back from the state files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -174,6 +175,16 @@ TEST(RoamProgram, WithoutAGameItOnlySaysHowToStartOne) {
     fs::remove(fs::path(game.dir.path()) / "current" / "main.dat");
     EXPECT_EQ(game.Run("5000 stop\n"), 0);
     EXPECT_EQ(game.dir.Read("current/stat.dat"), "\"hist\"\r\n0\r\n");
+    // What the player reads: the line and an empty one.
+    const std::string command = "env -u MORVANE_MACHINE_FD -u MORVANE_SCRIPT -u MORVANE_TRACE MORVANE_VIDEO=headless " +
+                                testing_support::GameBin() + "/roam";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string printed;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) printed.append(buffer, n);
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_EQ(printed, "Type 'MORVAN' to play Morvane.\n\n");
 }
 
 }  // namespace

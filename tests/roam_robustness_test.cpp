@@ -167,8 +167,11 @@ TEST(RoamRobustness, LoadingRefusesWhatDoesNotFitAndNamesTheFile) {
         BuiltGame game;
         game.dir.Write(c.file, c.bytes);
         const std::string failure = LoadFailure();
-        if (*c.named) EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
-        else EXPECT_EQ(failure, "");
+        if (*c.named) {
+            EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
+        } else {
+            EXPECT_EQ(failure, "");
+        }
     }
     // The long grid filled the map and no more: its last cell is ground.
     {

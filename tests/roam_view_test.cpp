@@ -2,6 +2,7 @@
 // the order that keeps walking figures in front of the right tiles.
 #include <gtest/gtest.h>
 
+#include "roam/map_files.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
 #include "tests/roam_fixtures.h"
@@ -139,6 +140,60 @@ TEST(RoamView, PosesPickTheirPicturesByOffsetAndWalkFrame) {
         EXPECT_EQ(buffer[y * 270 + x], c.mirrored ? 60 + c.picture : 0);
         EXPECT_EQ(buffer[y * 270 + x + 13], c.mirrored ? 0 : 60 + c.picture);
     }
+}
+
+// Each pointer mode shows its picture at the pointer: C1 in the centre, C4
+// up, C3 down, C2 left and C2 mirrored right; mode 5 shows none.
+TEST(RoamView, ThePointerShowsItsModesPicture) {
+    struct Case {
+        int16_t mode;
+        uint8_t colour;  // 0: nothing drawn
+        bool mirrored;
+    };
+    const Case cases[] = {{0, 81, false}, {1, 84, false}, {2, 83, false}, {3, 82, false}, {4, 82, true}, {5, 0, false}};
+    GameDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        SmallWorld(50, 50);
+        for (int k = 1; k <= 4; ++k) {
+            Solid(roam::cursorPics[k], 16, 12, uint8_t(80 + k));
+            roam::cursorPics[k].pixels()[0] = 0;
+        }
+        roam::pointerMode = c.mode;
+        roam::mouseX = 30;
+        roam::mouseY = 20;
+        roam::DrawView();
+        EXPECT_EQ(ViewPixel(37, 25), c.colour ? c.colour : kTileColour);
+        EXPECT_EQ(ViewPixel(30, 20), c.mirrored || !c.colour ? (c.colour ? c.colour : kTileColour) : kTileColour);
+        EXPECT_EQ(ViewPixel(45, 20), c.mirrored ? kTileColour : (c.colour ? c.colour : kTileColour));
+    }
+}
+
+TEST(RoamView, TheFrameIsRedrawnRoundTheView) {
+    GameDir dir;
+    SmallWorld(50, 50);
+    for (int i = 0; i < 270 * 162; ++i) roam::viewBuffer.pixels()[i] = 77;
+    for (int i = 0; i < tudo::kScreenWidth * tudo::kScreenHeight; ++i) tudo::ScreenMemory()[i] = 9;
+    roam::DrawViewFrame();
+    auto at = [](int x, int y) { return tudo::ScreenMemory()[y * tudo::kScreenWidth + x]; };
+    for (auto [x, y] : {std::pair{0, 100}, {20, 199}, {160, 7}, {297, 50}, {319, 0}, {160, 176}, {0, 199}})
+        EXPECT_EQ(at(x, y), 0) << x << ", " << y;
+    EXPECT_EQ(at(23, 10), 1);
+    EXPECT_EQ(at(294, 173), 1);
+    EXPECT_EQ(at(22, 100), 3);
+    EXPECT_EQ(at(296, 8), 28);
+    EXPECT_EQ(at(24, 11), 77);
+    EXPECT_EQ(at(293, 172), 77);
+}
+
+// The set name "1" loads nothing (this game directory holds no pictures)
+// and leaves the pictures as they were.
+TEST(RoamView, TheSetNamedOneKeepsItsPictures) {
+    GameDir dir;
+    SmallWorld(50, 50);
+    roam::LoadSpriteSet("1", roam::partySprites[3]);
+    EXPECT_EQ(roam::partySprites[3].pic[7].width(), 14);
+    EXPECT_EQ(roam::partySprites[3].pic[7].pixels()[0], kLeaderColour + 2);
 }
 
 }  // namespace

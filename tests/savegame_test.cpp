@@ -95,6 +95,16 @@ TEST(Savegame, StoreThenLoadGivesBackEveryFileByteForByte) {
     EXPECT_EQ(FilesIn(dir.path() + "/current"), saved);
 }
 
+TEST(Savegame, TheLabelFitsTheSlotChooser) {
+    GameDir dir;
+    WriteGame(dir, " 1 ");
+    dir.Write("current/main.dat", "Kaelthr\r\n 1 \r\n 0 \r\n 1 \r\n 12 \r\n 30 \r\nfloresta\r\n 1 \r\n");
+    dir.Write("current/pdata.1", " 1 \r\n 12 \r\n" + std::string(14 * 5, ' '));
+    ASSERT_EQ(RunSavegame({"S7"}).status, 0);
+    menu::FieldReader label = menu::OpenFieldFile("savegame\\7.ide");
+    EXPECT_TRUE(std::regex_match(menu::ReadTextField(label), std::regex("Kaelthr L12 floresta \\d\\d/\\d\\d")));
+}
+
 TEST(Savegame, LoadingAnEmptyOrDamagedSlotLeavesNoMainDat) {
     GameDir dir;
     WriteGame(dir, " 1 ");

@@ -210,9 +210,9 @@ TEST(SoundDevice, TheSampleAndTheSongReachTheDeviceInWindowMode) {
     dir.Write("voc/tone.voc", voc);
     // Two seconds of one held piano chord.
     dir.Write("midi/chord.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60"
-                                            "MTrk\0\0\0\x1A\0\xC0\0\0\x90\x3C\x7F\0\x40\x7F\0\x43\x7F"
+                                            "MTrk\0\0\0\x1C\0\xC0\0\0\x90\x3C\x7F\0\x40\x7F\0\x43\x7F"
                                             "\x83\0\x80\x3C\0\0\x40\0\0\x43\0\0\xFF\x2F\0",
-                                            22 + 26));
+                                            14 + 8 + 28));
     EXPECT_LT(RecordedLoudness(dir, "voc\\none.voc", "midi\\none.mid"), 1e-4);
     EXPECT_GT(RecordedLoudness(dir, "voc\\tone.voc", "midi\\none.mid"), 0.02);
     if (tudo::platform::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";

@@ -24,6 +24,9 @@ std::string Stamp(std::time_t when, const char* format) {
     return text;
 }
 
+// The chooser's frame holds 29 cells of the menu font after the label's x.
+constexpr size_t kLabelCells = 29;
+
 }  // namespace
 
 std::string SlotLabel(int slot, std::time_t when) {
@@ -34,7 +37,10 @@ std::string SlotLabel(int slot, std::time_t when) {
         int16_t charId = menu::ReadIntegerField(leader);
         int16_t level = menu::ReadIntegerField(leader);
         std::string name = charId == 1 ? menu::StripTrailingBlanks(state.heroName) : menu::HeroDisplayName(charId);
-        return Plain(name) + " L" + std::to_string(level) + " " + Plain(state.mapName) + " " + when_;
+        std::string label = Plain(name) + " L" + std::to_string(level) + " " + Plain(state.mapName) + " ";
+        // A long name and map leave no room for the time; the day is kept.
+        if (label.size() + when_.size() > kLabelCells) return (label + Stamp(when, "%d/%m")).substr(0, kLabelCells);
+        return label + when_;
     } catch (const tudo::FatalError&) {
         // A label must not stop a save: without a readable party the slot
         // is still named by its number and time.

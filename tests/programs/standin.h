@@ -1,5 +1,6 @@
 // The body of the stand-in child programs the dispatcher tests run in place
-// of roam, fight and history. Each run appends its role to "standin.log" in
+// of roam, fight, history and savegame. Each run appends its role and its
+// arguments to "standin.log" in
 // the game directory, then follows line N of "standin.plan" (N = the runs so
 // far, this one included): "TICKS|CONTENT" waits TICKS clock ticks, then
 // writes CONTENT as current\stat.dat (one line, CR LF). CONTENT "<empty>"
@@ -18,8 +19,13 @@ namespace standin {
 
 inline const char* role = "";
 
-inline int Body(int, char**) {
-    { std::ofstream(tudo::HostPath("standin.log"), std::ios::app) << role << "\n"; }
+inline int Body(int argc, char** argv) {
+    {
+        std::ofstream log(tudo::HostPath("standin.log"), std::ios::app);
+        log << role;
+        for (int i = 1; i < argc; ++i) log << " " << argv[i];
+        log << "\n";
+    }
     std::vector<std::string> runs, plan;
     std::string line;
     for (std::ifstream log(tudo::HostPath("standin.log")); std::getline(log, line);) runs.push_back(line);
