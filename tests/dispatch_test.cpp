@@ -13,6 +13,7 @@
 #include "tudo/programs.h"
 
 #include "launcher/dispatch.h"
+#include "launcher/new_game.h"
 #include "launcher/start_up.h"
 
 namespace {
@@ -22,7 +23,7 @@ using launcher::DispatchLoop;
 using testing_support::GameDir;
 
 struct StandIns {
-    StandIns() { launcher::childPrograms = {"standin_roam", "standin_fight", "standin_history"}; }
+    StandIns() { launcher::childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"}; }
     ~StandIns() { launcher::childPrograms = {}; }
 };
 
@@ -107,6 +108,17 @@ TEST(DispatchLoop, KeysTypedWhileAChildRanAreDiscarded) {
     EXPECT_EQ(Log(dir), (std::vector<std::string>{"roam", "roam"}));
     EXPECT_FALSE(tudo::KeyPressed());
     unsetenv("MORVANE_SCRIPT");
+}
+
+TEST(StartNewGame, WritesStorySceneZeroOnceTheStartingStateIsLoaded) {
+    GameDir dir;
+    StandIns standIns;
+    dir.Write("current/main.dat", "Ryahn  \r\n");
+    // The stand-in for the load leaves "quit", as a slot saved at the end of
+    // a game might; the new game must still begin with story scene 0.
+    dir.Write("standin.plan", "0|quit\n0|quit\n");
+    launcher::StartNewGame();
+    EXPECT_EQ(Log(dir), (std::vector<std::string>{"savegame L0", "history"}));
 }
 
 // The host always has more than the 640 K of the DOS machine free, so the

@@ -82,7 +82,9 @@ TEST(FightSetUp, TheGroupComesFromTheMapOrTheBossTable) {
         EXPECT_EQ(background, c.background) << c.stat;
         EXPECT_EQ(fight::speciesNo[1], c.species1) << c.stat;
         EXPECT_EQ(fight::speciesNo[2], c.species2) << c.stat;
-        if (!c.fighting.empty()) EXPECT_EQ(Fighting(), c.fighting) << c.stat;
+        if (!c.fighting.empty()) {
+            EXPECT_EQ(Fighting(), c.fighting) << c.stat;
+        }
         for (int i = 1; i <= 5; ++i) {
             int species = i % 2 ? c.species1 : c.species2;
             EXPECT_EQ(fight::enemyStats[i].hp, fight::enemyState[i] ? 100 + species : 0) << c.stat << " " << i;

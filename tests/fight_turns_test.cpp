@@ -26,8 +26,11 @@ TEST(FightTurns, EveryActorActsOnceInEachCycle) {
             order.push_back(a);
         }
         EXPECT_EQ(drawn.size(), 10u) << cycle;
-        if (cycle == 0) first = order;
-        else if (cycle == 5) EXPECT_NE(order, first) << "a fresh order each cycle";
+        if (cycle == 0) {
+            first = order;
+        } else if (cycle == 5) {
+            EXPECT_NE(order, first) << "a fresh order each cycle";
+        }
     }
 }
 
@@ -92,9 +95,10 @@ TEST(FightTurns, PickersMoveOverTheirTargets) {
         int16_t picked;
     };
     const Case cases[] = {
-        {false, Keys().Press(kEnter), 2},
+        {false, Keys().Press(kEnter), 1},
         {false, Keys().Press(kLeft).Press(kEnter), 4},
-        {false, Keys().Press(kRight, 2).Press(kEnter), 2},
+        {false, Keys().Press(kRight).Press(kEnter), 3},
+        {false, Keys().Press(kRight, 3).Press(kEnter), 1},
         {false, Keys().Press(kRight).Press(kEsc), 0},
         {true, Keys().Press(kEnter), 1},
         {true, Keys().Press(kRight).Press(kEnter).Press(kLeft, 2).Press(kEnter), 2},
@@ -103,7 +107,7 @@ TEST(FightTurns, PickersMoveOverTheirTargets) {
     for (const Case& c : cases) {
         BattleGame game;
         fight_fixtures::StartScript(game.dir, c.keys);
-        fight_fixtures::SetUpTables({2, 4}, 2);
+        fight_fixtures::SetUpTables({1, 3, 4}, 2);
         fight::heroState[2] = fight::kKnockedOut;
         EXPECT_EQ(c.hero ? fight::PickHero() : fight::PickEnemy(), c.picked) << c.keys.text;
     }

@@ -163,9 +163,11 @@ TEST(RoamView, ThePointerShowsItsModesPicture) {
         roam::mouseX = 30;
         roam::mouseY = 20;
         roam::DrawView();
-        EXPECT_EQ(ViewPixel(37, 25), c.colour ? c.colour : kTileColour);
-        EXPECT_EQ(ViewPixel(30, 20), c.mirrored || !c.colour ? (c.colour ? c.colour : kTileColour) : kTileColour);
-        EXPECT_EQ(ViewPixel(45, 20), c.mirrored ? kTileColour : (c.colour ? c.colour : kTileColour));
+        // The picture's transparent top-left corner lands on the right when mirrored.
+        const uint8_t shown = c.colour ? c.colour : kTileColour;
+        EXPECT_EQ(ViewPixel(37, 25), shown);
+        EXPECT_EQ(ViewPixel(30, 20), c.mirrored ? shown : kTileColour);
+        EXPECT_EQ(ViewPixel(45, 20), c.mirrored ? kTileColour : shown);
     }
 }
 

@@ -184,12 +184,14 @@ namespace {
 // audio driver (32-bit float stereo). The window is SDL's dummy one.
 double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song) {
     const std::string recording = dir.path() + "/device.raw";
-    const std::string command = "cd '" + dir.path() +
-                                "' && env -u MORVANE_MACHINE_FD -u MORVANE_SCRIPT -u MORVANE_TRACE MORVANE_VIDEO=window "
-                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording +
-                                "' BLASTER='A220 I5 D1 T4' '" + testing_support::TestBin() + "/sound_demo' '" + sample +
-                                "' 11000 '" + song + "' 650 1 2>/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    testing_support::ChildRun run;
+    run.args = {"sound_demo", sample, "11000", song, "650", "1"};
+    run.folder = testing_support::TestBin();
+    run.workDir = dir.path();
+    run.env = {{"MORVANE_VIDEO", "window"},    {"SDL_VIDEODRIVER", "dummy"},      {"SDL_AUDIODRIVER", "disk"},
+               {"SDL_DISKAUDIOFILE", recording}, {"BLASTER", "A220 I5 D1 T4"}};
+    run.captureErrors = true;  // SDL says loudly that it writes to a file
+    EXPECT_EQ(testing_support::RunChild(run).status, 0);
     const std::string bytes = ReadText(recording);
     std::vector<float> levels(bytes.size() / sizeof(float));
     if (!levels.empty()) std::memcpy(levels.data(), bytes.data(), levels.size() * sizeof(float));

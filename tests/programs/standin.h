@@ -1,11 +1,11 @@
 // The body of the stand-in child programs the dispatcher tests run in place
 // of roam, fight, history and savegame. Each run appends its role and its
-// arguments to "standin.log" in
-// the game directory, then follows line N of "standin.plan" (N = the runs so
-// far, this one included): "TICKS|CONTENT" waits TICKS clock ticks, then
-// writes CONTENT as current\stat.dat (one line, CR LF). CONTENT "<empty>"
-// writes an empty stat.dat, "<no main>" deletes current\main.dat. Past the
-// plan's end the stand-in writes "quit", so no test can loop for ever.
+// arguments to "standin.log" in the game directory, then follows line N of
+// "standin.plan" (N = the runs so far, this one included): "TICKS|CONTENT"
+// waits TICKS clock ticks, then writes CONTENT as current\stat.dat (one
+// line, CR LF). CONTENT "<empty>" writes an empty stat.dat, "<no main>"
+// deletes current\main.dat. Past the plan's end the stand-in writes "quit",
+// so no test can loop for ever.
 #pragma once
 #include <fstream>
 #include <string>

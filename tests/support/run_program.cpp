@@ -34,8 +34,12 @@ std::vector<std::string> ChildEnvironment(const ChildRun& run) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (!IsSessionVariable(*e)) env.push_back(*e);
-    env.push_back("MORVANE_VIDEO=headless");
-    for (const auto& [name, value] : run.env) env.push_back(name + "=" + value);
+    bool videoGiven = false;
+    for (const auto& [name, value] : run.env) {
+        env.push_back(name + "=" + value);
+        videoGiven = videoGiven || name == "MORVANE_VIDEO";
+    }
+    if (!videoGiven) env.push_back("MORVANE_VIDEO=headless");
     return env;
 }
 

@@ -1,7 +1,8 @@
 // Runs one of the game's programs, or one of the tests' helper programs, as
-// a child and waits for it. The child always starts a headless session of
-// its own: it never attaches to the test's machine, and of the variables
-// that steer a session it sees only those the run names.
+// a child and waits for it. The child always starts a session of its own,
+// headless unless the run names MORVANE_VIDEO: it never attaches to the
+// test's machine, and of the variables that steer a session it sees only
+// those the run names.
 #pragma once
 #include <sys/resource.h>
 
