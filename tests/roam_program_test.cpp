@@ -176,14 +176,13 @@ TEST(RoamProgram, WithoutAGameItOnlySaysHowToStartOne) {
     EXPECT_EQ(game.Run("5000 stop\n"), 0);
     EXPECT_EQ(game.dir.Read("current/stat.dat"), "\"hist\"\r\n0\r\n");
     // What the player reads: the line and an empty one.
-    const std::string command = "env -u MORVANE_MACHINE_FD -u MORVANE_SCRIPT -u MORVANE_TRACE MORVANE_VIDEO=headless " +
-                                testing_support::GameBin() + "/roam";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string printed;
-    char buffer[256];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) printed.append(buffer, n);
-    EXPECT_EQ(pclose(out), 0);
+    testing_support::ChildRun run;
+    run.args = {"roam"};
+    run.folder = testing_support::GameBin();
+    run.captureOutput = true;
+    testing_support::ChildResult refused = testing_support::RunChild(run);
+    EXPECT_EQ(refused.status, 0);
+    const std::string& printed = refused.output;
     EXPECT_EQ(printed, "Type 'MORVAN' to play Morvane.\n\n");
 }
 

@@ -74,6 +74,14 @@ ChildResult RunChild(const ChildRun& run) {
         ADD_FAILURE() << "cannot make a pipe for the errors of " << program;
         return result;
     }
+    // Standard output goes to a file, so that a child filling one pipe can
+    // never wait on a parent reading the other.
+    char outputPath[] = "/tmp/morvane-child-output-XXXXXX";
+    int outputFd = run.captureOutput ? mkstemp(outputPath) : -1;
+    if (run.captureOutput && outputFd < 0) {
+        ADD_FAILURE() << "cannot make a file for the output of " << program;
+        return result;
+    }
     pid_t pid = fork();
     if (pid < 0) {
         if (run.captureErrors) {
@@ -85,6 +93,7 @@ ChildResult RunChild(const ChildRun& run) {
     }
     if (pid == 0) {
         if (run.captureErrors) dup2(errorPipe[1], 2);
+        if (run.captureOutput) dup2(outputFd, 1);
         if (!run.workDir.empty() && chdir(run.workDir.c_str()) != 0) _exit(kCannotRun);
         if (run.fileLimit > 0) {
             rlimit limit{run.fileLimit, run.fileLimit};
@@ -103,6 +112,13 @@ ChildResult RunChild(const ChildRun& run) {
     int raw = 0;
     waitpid(pid, &raw, 0);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (run.captureOutput) {
+        lseek(outputFd, 0, SEEK_SET);
+        char buf[512];
+        for (ssize_t n; (n = read(outputFd, buf, sizeof buf)) > 0;) result.output.append(buf, size_t(n));
+        close(outputFd);
+        unlink(outputPath);
+    }
     if (result.status == kCannotRun) ADD_FAILURE() << "cannot run " << program << (run.workDir.empty() ? "" : " in " + run.workDir);
     return result;
 }

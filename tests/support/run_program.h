@@ -25,11 +25,13 @@ struct ChildRun {
     rlim_t fileLimit = 0;
     bool killAtLimit = false;
     bool captureErrors = false;  // collect what the child writes to stderr
+    bool captureOutput = false;  // collect what the child writes to stdout
 };
 
 struct ChildResult {
     int status = -1;     // exit status, or 128 + signal
     std::string errors;  // stderr, when captured
+    std::string output;  // stdout, when captured
 };
 
 // A child that cannot be started is a test failure naming the program.
