@@ -8,6 +8,7 @@
 #include "menu/waits.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
+#include "menu/item_pictures.h"
 #include "menu/screen_boxes.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
@@ -23,7 +24,7 @@ void ShowFoundItem(int32_t item) {
     tudo::PlaySample("voc\\click.voc", 11000);
     menu::MessageWindow("", FoundItemLine(menu::ItemName(int16_t(item)), menu::ReadLanguage()), "", "");
     tudo::Picture icon(tudo::Picture::WordsFor(16, 10));
-    tudo::LoadImage(item < 100 ? "gif\\i" + std::to_string(item) + ".itm" : "gif\\i100.itm", icon);
+    tudo::LoadImage(menu::BackpackPictureFile(int16_t(item)), icon);
     menu::OutlineBox(3, 137, 22, 150, 155);
     menu::OutlineBox(4, 138, 21, 149, 3);
     tudo::PutPicture(5, 139, icon);
