@@ -252,8 +252,13 @@ Bytes Track(std::vector<Event> events, int end) {
 }
 
 Event Name(const std::string& name) {
-    Event e{0, 0, {0xFF, 0x03, uint8_t(name.size())}};
-    e.bytes.insert(e.bytes.end(), name.begin(), name.end());
+    // A track-name meta event: FF 03, the length, the name.
+    Event e{0, 0, {}};
+    e.bytes.reserve(3 + name.size());
+    e.bytes.push_back(0xFF);
+    e.bytes.push_back(0x03);
+    e.bytes.push_back(uint8_t(name.size()));
+    for (char c : name) e.bytes.push_back(uint8_t(c));
     return e;
 }
 
