@@ -7,6 +7,7 @@
 #include "fight/shapes.h"
 #include "menu/half_to_full.h"
 #include "menu/party_bar.h"
+#include "menu/screen_boxes.h"
 #include "menu/text.h"
 #include "tudo/music.h"
 #include "tudo/sound.h"
@@ -135,8 +136,7 @@ int16_t AttackSpellDamage(const menu::HeroRecord& hero, const MonsterRecord& ene
 void Pause(int16_t n) { tudo::DelayTicks(uint16_t(speedDelay / 2 + n)); }
 
 void ShowNumber(int32_t value, int16_t x, int16_t y, int16_t colour1, int16_t colour2, int16_t colour3) {
-    std::string text = (value < 0 ? "" : " ") + std::to_string(value);
-    menu::DrawText(x, y, 1, colour1, colour2, colour3, text, menu::kMessageFont);
+    menu::DrawText(x, y, 1, colour1, colour2, colour3, menu::LabelledNumber("", value), menu::kMessageFont);
 }
 
 void SlashAnimation(int16_t target, int16_t shape, bool hit) {

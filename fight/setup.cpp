@@ -47,8 +47,6 @@ int16_t HandCode(int16_t kind, bool firstHand) {
 
 int16_t KindInHand(int16_t item) { return item == 0 || item == -1 ? 0 : menu::ItemKind(item); }
 
-std::string DecimalText(int32_t value) { return std::to_string(value); }
-
 }  // namespace
 
 int16_t EnemyCount(int16_t partySize) { return std::min<int16_t>(tudo::RandomInt(int16_t(partySize + 1)), 5); }
@@ -110,8 +108,16 @@ int16_t ChooseEnemyGroup() {
 }
 
 std::string BackgroundFile(int16_t number) {
-    std::string name = "gif\\fundo" + DecimalText(number) + ".scr";
+    std::string name = "gif\\fundo" + std::to_string(number) + ".scr";
     return tudo::FileExists(name) ? name : "gif\\fundo1.scr";
+}
+
+void LoadEnemyPictures() {
+    for (int16_t s = 1; s <= 2; ++s)
+        for (int16_t f = 1; f <= 5; ++f) {
+            enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
+            tudo::LoadImage("gif\\e" + std::to_string(speciesNo[s]) + ".en" + std::to_string(f), enemyPic[s][f]);
+        }
 }
 
 int16_t AttackPatternOf(int16_t kind1, int16_t kind2) {
@@ -160,12 +166,8 @@ void StartBattle() {
     tudo::PutPicture(0, 0, backdrop);
     menu::ApplySoundOptions();
 
-    for (int16_t s = 1; s <= 2; ++s)
-        for (int16_t f = 1; f <= 5; ++f) {
-            enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
-            tudo::LoadImage("gif\\e" + DecimalText(speciesNo[s]) + ".en" + DecimalText(f), enemyPic[s][f]);
-        }
-    for (int16_t k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + DecimalText(k), battleIcons[k]);
+    LoadEnemyPictures();
+    for (int16_t k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), battleIcons[k]);
 
     SetUpHeroes();
     speedDelay = SpeedDelayOf(menu::ReadSpeed());

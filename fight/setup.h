@@ -31,6 +31,9 @@ int16_t ChooseEnemyGroup();
 // "gif\fundo" + n + ".scr", or "gif\fundo1.scr" when there is none.
 std::string BackgroundFile(int16_t number);
 
+// Frames 1..5 of the two species of speciesNo, "gif\e" + species + ".en" + frame.
+void LoadEnemyPictures();
+
 // The plain attack of a hero from the kinds of the items in the two hands.
 int16_t AttackPatternOf(int16_t kind1, int16_t kind2);
 // Loads the party, the states (a hero at 0 HP starts knocked out) and the

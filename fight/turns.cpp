@@ -48,6 +48,14 @@ void KnockOutFallenHeroes() {
         }
 }
 
+void DefeatFallenEnemies() {
+    for (int16_t e = 1; e <= 5; ++e)
+        if (enemyStats[e].hp < 1 && enemyState[e] != 0) {
+            enemyStats[e].hp = 0;
+            enemyState[e] = kDefeated;
+        }
+}
+
 void MarkTarget(int16_t hero) { OutlineColumn(menu::HeroColumn(hero), 6); }
 
 }  // namespace
@@ -135,11 +143,7 @@ void HeroTurn(int16_t hero) {
             if (target == 0) continue;
         }
         HeroAttack(hero, target);
-        for (int16_t e = 1; e <= 5; ++e)
-            if (enemyStats[e].hp < 1 && enemyState[e] != 0) {
-                enemyStats[e].hp = 0;
-                enemyState[e] = kDefeated;
-            }
+        DefeatFallenEnemies();
         return;
     }
 }

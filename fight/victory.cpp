@@ -5,6 +5,7 @@
 
 #include "fight/battle.h"
 #include "fight/field.h"
+#include "menu/item_pictures.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
 #include "menu/mode_file.h"
@@ -20,11 +21,9 @@
 
 namespace fight {
 
-namespace {
+using menu::LabelledNumber;
 
-// A number as the game writes it into a text: a blank where a minus sign
-// would stand.
-std::string Signed(int32_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+namespace {
 
 bool Portuguese() { return menu::ReadLanguage() != 0; }
 
@@ -47,12 +46,12 @@ void PlayEndMusic() {
 void BonusScreen(menu::HeroRecord& hero, int16_t points) {
     const bool pt = Portuguese();
     for (;;) {
-        menu::TextPanel(7, 10, 12, (pt ? "-N'ivel" : "-Level") + Signed(hero.level) + "-",
-                        "HP=" + Signed(hero.hp) + " /" + Signed(hero.hpMax),
-                        "MP=" + Signed(hero.mp) + " /" + Signed(hero.mpMax), (pt ? "For=" : "Str=") + Signed(hero.strength),
-                        "Agi=" + Signed(hero.agility), "Dex=" + Signed(hero.dexterity),
-                        "Int=" + Signed(hero.intelligence), "", "");
-        menu::LabelBox(200, 0, Signed(points));
+        menu::TextPanel(7, 10, 12, LabelledNumber(pt ? "-N'ivel" : "-Level", hero.level) + "-",
+                        LabelledNumber(LabelledNumber("HP=", hero.hp) + " /", hero.hpMax),
+                        LabelledNumber(LabelledNumber("MP=", hero.mp) + " /", hero.mpMax),
+                        LabelledNumber(pt ? "For=" : "Str=", hero.strength), LabelledNumber("Agi=", hero.agility),
+                        LabelledNumber("Dex=", hero.dexterity), LabelledNumber("Int=", hero.intelligence), "", "");
+        menu::LabelBox(200, 0, LabelledNumber("", points));
         if (points == 0) {
             menu::WaitConfirm();
             return;
@@ -139,12 +138,10 @@ void LevelUpAll() {
 
 void BossReward(int16_t boss) {
     if (boss != 1) return;
-    tudo::Picture amulet(82);
-    tudo::LoadImage("gif\\i57.itm", amulet);
     menu::FillBox(5, 152, 314, 195, 4);
     menu::OutlineBox(3, 137, 22, 150, 155);
     menu::OutlineBox(4, 138, 21, 149, 3);
-    tudo::PutPicture(5, 139, amulet);
+    menu::PutItemPicture(5, 139, menu::ItemPictureFile(57));
     int16_t message = 110;
     menu::ShowMessage(message);
 }
@@ -161,9 +158,9 @@ void WinBattle() {
     menu::OpenMessageWindow();
     tudo::PlaySample("voc\\click.voc", 11000);
     if (Portuguese())
-        menu::MessageWindow("", " Vit'oria!", "Voc^e ganhou" + Signed(total) + " exp.", "");
+        menu::MessageWindow("", " Vit'oria!", LabelledNumber("Voc^e ganhou", total) + " exp.", "");
     else
-        menu::MessageWindow("", " Victory!", "You got" + Signed(total) + " exp.", "");
+        menu::MessageWindow("", " Victory!", LabelledNumber("You got", total) + " exp.", "");
 
     // The fanfare plays to its end before the party moves on.
     for (;;) {

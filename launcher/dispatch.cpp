@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "menu/mode_file.h"
+#include "menu/state_files.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 #include "tudo/programs.h"
@@ -11,19 +12,12 @@ namespace launcher {
 
 ChildPrograms childPrograms;
 
-namespace {
-
-// What the program runner answers when there is no program to start.
-constexpr int kCannotStart = 127;
-
-}  // namespace
-
 DispatchEnd DispatchLoop() {
     for (;;) {
         // Keys typed at a child that ended must not reach the next one.
         tudo::RemoveKeyboard();
         tudo::DrainTypedKeys();
-        if (!tudo::FileExists("current\\main.dat") || !tudo::FileExists(menu::kModeFile)) return DispatchEnd::NoGame;
+        if (!tudo::FileExists(menu::kMainStateFile) || !tudo::FileExists(menu::kModeFile)) return DispatchEnd::NoGame;
         std::string modeWord = menu::ReadModeWord();
         // Exact comparisons: "Camp" is an unknown word and explores like any
         // other, as does an empty file.
@@ -42,7 +36,7 @@ DispatchEnd DispatchLoop() {
         }
         // A program that is not there would leave the word as it was and be
         // asked for again without end.
-        if (tudo::RunProgram({program}) == kCannotStart) {
+        if (tudo::RunProgram({program}) == tudo::kProgramCannotStart) {
             std::fprintf(stderr, "main: cannot start %s; back to the title\n", program.c_str());
             tudo::Trace("cannot start " + program);
             return DispatchEnd::ChildMissing;

@@ -11,7 +11,7 @@
 namespace launcher {
 
 void StartNewGame() {
-    if (tudo::RunProgram({childPrograms.save, "L0"}) == 127)
+    if (tudo::RunProgram({childPrograms.save, "L0"}) == tudo::kProgramCannotStart)
         std::fprintf(stderr, "main: cannot start %s\n", childPrograms.save.c_str());
     tudo::MakeFolder("current");
     menu::WriteModeWord("\"hist\"", 0);

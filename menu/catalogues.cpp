@@ -7,10 +7,6 @@
 namespace menu {
 namespace {
 
-std::string CatalogueFile(const char* baseName) {
-    return std::string("data\\") + baseName + (ReadLanguage() != 0 ? ".dat" : ".dt2");
-}
-
 // Skips to record `id` of a catalogue of `valuesPerRecord` values and leaves
 // the reader at its first value.
 FieldReader OpenRecord(const char* baseName, int16_t id, int valuesPerRecord, const char* what) {
@@ -24,6 +20,10 @@ FieldReader OpenRecord(const char* baseName, int16_t id, int valuesPerRecord, co
 }
 
 }  // namespace
+
+std::string CatalogueFile(const std::string& baseName) {
+    return "data\\" + baseName + (ReadLanguage() != 0 ? ".dat" : ".dt2");
+}
 
 ItemRecord ReadItemRecord(int16_t id) {
     FieldReader in = OpenRecord("items", id, 5, "item");

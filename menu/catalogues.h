@@ -8,6 +8,10 @@
 
 namespace menu {
 
+// "data\" + name + ".dat" in Portuguese, ".dt2" in English, by the language
+// in force; every catalogue of the game comes in such a pair.
+std::string CatalogueFile(const std::string& baseName);
+
 struct ItemRecord {
     std::string name;
     int16_t kind = 0;       // 0 used up; 1..10 an equipment kind

@@ -145,15 +145,14 @@ void CastFieldSpell(int16_t slot, HeroTable& table, int16_t& encounterRange) {
 
     int16_t target = slot;
     if (SpellTakesTarget(id)) {
-        const HeroRecord* s = table.slot;
-        target = SmallMenu(ReadPartySize(), 120, 38, HeroDisplayName(s[1].charId), HeroDisplayName(s[2].charId),
-                           HeroDisplayName(s[3].charId), HeroDisplayName(s[4].charId), HeroDisplayName(s[5].charId));
+        target = ChoosePartyMember(120, 38, table);
         if (target == 0) {
             caster.mp = int16_t(caster.mp + cost);
             return;
         }
     }
-    if (SpellSoundRate(id) != 0) tudo::PlaySample("voc\\heal.voc", SpellSoundRate(id));
+    int32_t rate = SpellSoundRate(id);
+    if (rate != 0) tudo::PlaySample("voc\\heal.voc", rate);
     ApplyFieldSpell(id, slot, target, cost, table, encounterRange);
 }
 

@@ -61,10 +61,6 @@ void ExchangeFiles(const std::string& first, const std::string& second) {
     tudo::RenameFile(kTransitName, second);
 }
 
-std::string FamilyFile(const char* family, int16_t slot) {
-    return std::string("current\\") + family + "." + std::to_string(slot);
-}
-
 }  // namespace
 
 int16_t& HeroField(HeroRecord& hero, int16_t k) {
@@ -93,14 +89,13 @@ void SaveHeroTable(const HeroTable& table) {
 
 void SwapPartySlots(int16_t a, int16_t b, HeroTable& table, int16_t& exitReason) {
     const bool inMemory = a >= 1 && a <= kPartySlots && b >= 1 && b <= kPartySlots;
-    std::vector<std::string> families = {"pitem", "pftech", "pctech"};
-    if (!inMemory) families.insert(families.begin(), "pdata");
+    std::vector<std::string (*)(int16_t)> families = {BackpackFile, BattleSpellFile, FieldSpellFile};
+    if (!inMemory) families.insert(families.begin(), HeroFile);
     // Every file is checked before the first change, so a missing one stops
     // the swap with the party still in its old order.
-    for (const std::string& family : families)
+    for (auto family : families)
         for (int16_t slot : {a, b})
-            if (!tudo::FileExists(FamilyFile(family.c_str(), slot)))
-                tudo::Fatal(FamilyFile(family.c_str(), slot) + " is missing");
+            if (!tudo::FileExists(family(slot))) tudo::Fatal(family(slot) + " is missing");
 
     if (inMemory) {
         PartyExperience experience = ReadExperience();
@@ -109,8 +104,7 @@ void SwapPartySlots(int16_t a, int16_t b, HeroTable& table, int16_t& exitReason)
         std::swap(table.slot[a], table.slot[b]);
     }
     if (a != b)
-        for (const std::string& family : families)
-            ExchangeFiles(FamilyFile(family.c_str(), a), FamilyFile(family.c_str(), b));
+        for (auto family : families) ExchangeFiles(family(a), family(b));
     exitReason = -1;
 }
 

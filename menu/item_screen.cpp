@@ -40,12 +40,12 @@ const ItemTexts& Texts() { return ReadLanguage() != 0 ? kPortuguese : kEnglish; 
 
 void Show(int16_t message) { ShowMessage(message); }
 
-void DrawBackpack(int16_t slot) {
+void DrawBackpack(const ItemList& bag) {
     LabelBox(200, 0, "Item");
     FillBox(181, 16, 198, 99, kWindowFill);
     OutlineBox(179, 15, 200, 100, kOuterOutline);
     OutlineBox(180, 16, 199, 99, kInnerOutline);
-    for (int16_t p = 1; p <= 8; ++p) PutItemPicture(182, int16_t(10 * p + 8), BackpackPictureFile(ReadBagEntry(p, slot)));
+    for (int16_t p = 1; p <= 8; ++p) PutItemPicture(182, int16_t(10 * p + 8), BackpackPictureFile(bag.place[p]));
 }
 
 // A chest in front takes the item without a question; otherwise the player
@@ -62,10 +62,7 @@ void DropItem(int16_t slot, int16_t place, int16_t id) {
 }
 
 void GiveItem(int16_t slot, int16_t place, int16_t id, const HeroTable& table) {
-    const HeroRecord* s = table.slot;
-    int16_t receiver = SmallMenu(ReadPartySize(), 120, 38, HeroDisplayName(s[1].charId), HeroDisplayName(s[2].charId),
-                                 HeroDisplayName(s[3].charId), HeroDisplayName(s[4].charId),
-                                 HeroDisplayName(s[5].charId));
+    int16_t receiver = ChoosePartyMember(120, 38, table);
     if (receiver == 0) return;
     if (receiver != slot && ReadBagEntry(0, receiver) >= kBackpackPlaces) {
         MessageWindow("", Texts().noRoom, "", "");
@@ -86,8 +83,8 @@ void EquipFromBackpack(int16_t slot, int16_t place, int16_t id, HeroRecord& hero
 }  // namespace
 
 void ItemScreen(int16_t slot, HeroTable& table) {
-    DrawBackpack(slot);
     ItemList bag = ReadItemList(BackpackFile(slot));
+    DrawBackpack(bag);
     int16_t place = ListMenu(9, ItemName(bag.place[1]), ItemName(bag.place[2]), ItemName(bag.place[3]),
                              ItemName(bag.place[4]), ItemName(bag.place[5]), ItemName(bag.place[6]),
                              ItemName(bag.place[7]), ItemName(bag.place[8]), Texts().unequip);

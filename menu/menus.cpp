@@ -2,6 +2,7 @@
 
 #include "menu/interactive_widget.h"
 #include "menu/options.h"
+#include "menu/state_files.h"
 
 namespace menu {
 
@@ -29,6 +30,12 @@ int16_t AskYesNo() {
         w.entries[2] = "No";
     }
     return RunInteractiveWidget(w);
+}
+
+int16_t ChoosePartyMember(int16_t x, int16_t y, const HeroTable& table) {
+    const HeroRecord* s = table.slot;
+    return SmallMenu(ReadPartySize(), x, y, HeroDisplayName(s[1].charId), HeroDisplayName(s[2].charId),
+                     HeroDisplayName(s[3].charId), HeroDisplayName(s[4].charId), HeroDisplayName(s[5].charId));
 }
 
 }  // namespace menu

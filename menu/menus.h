@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/hero_table.h"
+
 namespace menu {
 
 // `count` entries (1..5) with the frame's top-left corner at (x, y).
@@ -18,5 +20,9 @@ int16_t ListMenu(int16_t count, const std::string& entry1, const std::string& en
 
 // 1 yes, 2 no, 0 cancelled; the caller shows the question first.
 int16_t AskYesNo();
+
+// The party by name in a small menu at (x, y), one entry per member: the
+// chosen slot, or 0 when the player cancels.
+int16_t ChoosePartyMember(int16_t x, int16_t y, const HeroTable& table);
 
 }  // namespace menu

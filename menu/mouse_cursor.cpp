@@ -28,7 +28,7 @@ void CursorStep() {
     int16_t buttons = 0;
     tudo::MouseRead(cursor.x, cursor.y, buttons);
     CaptureUnder();
-    tudo::CapturePicture(cursor.x, cursor.y, cursor.x + 15, cursor.y + 11, cursor.composite);
+    cursor.composite = cursor.under;
     tudo::MaskedPut(0, 0, cursor.picture, cursor.composite);
     if (cursor.moveCount == 3) tudo::PutPicture(cursor.x, cursor.y, cursor.composite);
     if ((cursor.x != oldX || cursor.y != oldY) && cursor.moveCount < 3) ++cursor.moveCount;

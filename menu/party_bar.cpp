@@ -39,10 +39,9 @@ void DrawPartyNames(const HeroTable& table) {
         const HeroRecord& hero = table.slot[ColumnHero(c)];
         int16_t x = ColumnLeft(c);
         FillBox(x + 4, 158, x + 63, 176, kWindowFill);
-        if (hero.hp != 0)
-            DrawText(x + 6, 159, 0, 2, 1, 31, HeroDisplayName(hero.charId), kMessageFont);
-        else
-            DrawText(x + 6, 159, 0, 6, 5, 31, HeroDisplayName(hero.charId), kMessageFont);
+        // A member who is down is named in the darker pair of colours.
+        bool down = hero.hp == 0;
+        DrawText(x + 6, 159, 0, down ? 6 : 2, down ? 5 : 1, 31, HeroDisplayName(hero.charId), kMessageFont);
     }
 }
 

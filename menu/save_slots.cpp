@@ -4,6 +4,7 @@
 
 #include "menu/field_reader.h"
 #include "menu/interactive_widget.h"
+#include "menu/slot_archive.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 
@@ -11,10 +12,10 @@ namespace menu {
 
 int16_t ChooseSaveSlot() {
     InteractiveWidget w{WidgetKind::SlotChooser, 9, 0, 0, {}};
-    for (int n = 1; n <= 9; ++n) {
-        std::string fileName = "savegame\\" + std::to_string(n) + ".ide";
+    for (int16_t n = 1; n <= 9; ++n) {
+        std::string fileName = SlotLabelFile(n);
         if (!tudo::FileExists(fileName)) {
-            w.entries[n] = "-";
+            w.entries[n].assign(1, '-');  // assigning the literal trips a false warning of g++ 12
             continue;
         }
         FieldReader reader = OpenFieldFile(fileName);

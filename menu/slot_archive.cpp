@@ -58,6 +58,9 @@ struct Cursor {
 
 }  // namespace
 
+std::string SlotArchiveFile(int16_t slot) { return "savegame\\" + std::to_string(slot) + ".sav"; }
+std::string SlotLabelFile(int16_t slot) { return "savegame\\" + std::to_string(slot) + ".ide"; }
+
 bool IsConfinedSlotName(const std::string& name) {
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot);

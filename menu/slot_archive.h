@@ -23,6 +23,10 @@ struct SlotFile {
     std::vector<uint8_t> bytes;
 };
 
+// "savegame\3.sav", and "savegame\3.ide", the label the chooser shows for it.
+std::string SlotArchiveFile(int16_t slot);
+std::string SlotLabelFile(int16_t slot);
+
 constexpr uint32_t kMaxSlotFiles = 512;
 constexpr uint32_t kMaxSlotFileSize = 16u << 20;
 

@@ -2,17 +2,16 @@
 
 #include "menu/catalogues.h"
 #include "menu/field_reader.h"
+#include "menu/item_pictures.h"
 #include "menu/messages.h"
 #include "menu/options.h"
+#include "menu/screen_boxes.h"
 #include "menu/state_files.h"
 #include "menu/waits.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
-#include "menu/item_pictures.h"
-#include "menu/screen_boxes.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
-#include "tudo/picture.h"
 #include "tudo/sound.h"
 
 namespace roam {
@@ -23,11 +22,9 @@ void ShowFoundItem(int32_t item) {
     menu::OpenMessageWindow();
     tudo::PlaySample("voc\\click.voc", 11000);
     menu::MessageWindow("", FoundItemLine(menu::ItemName(int16_t(item)), menu::ReadLanguage()), "", "");
-    tudo::Picture icon(tudo::Picture::WordsFor(16, 10));
-    tudo::LoadImage(menu::BackpackPictureFile(int16_t(item)), icon);
     menu::OutlineBox(3, 137, 22, 150, 155);
     menu::OutlineBox(4, 138, 21, 149, 3);
-    tudo::PutPicture(5, 139, icon);
+    menu::PutItemPicture(5, 139, menu::BackpackPictureFile(int16_t(item)));
     menu::WaitRelease();
     menu::WaitConfirm();
 }
@@ -107,8 +104,7 @@ void SyncChestTiles() {
     const ChestContents chests = ReadChestContents();
     for (int k = 1; k <= 5; ++k) {
         const ChestSpot& spot = chestSpots[k];
-        if (spot.x < 1 || spot.x > kMapSize || spot.y < 1 || spot.y > kMapSize) continue;
-        if (spot.chest < 1 || spot.chest > kChests) continue;
+        if (!OnMap(spot.x, spot.y) || spot.chest < 1 || spot.chest > kChests) continue;
         char& cell = Cell(spot.x, spot.y);
         const bool empty = chests.content[spot.chest] == 0;
         if (empty && cell == 'e') cell = 'f';

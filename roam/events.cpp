@@ -11,6 +11,7 @@
 #include "menu/waits.h"
 #include "roam/chests.h"
 #include "roam/main_loop.h"
+#include "roam/movement.h"
 #include "roam/roam_state.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
@@ -127,10 +128,7 @@ void FieldItemEffect(int16_t code, int16_t slot) {
 void StoreInChest(int16_t item, int16_t& stored) {
     ChestContents chests = ReadChestContents();
     int16_t x = mainState.posX, y = mainState.posY;
-    if (facing == 1) --y;
-    if (facing == 2) ++y;
-    if (facing == 3) --x;
-    if (facing == 4) ++x;
+    CellAhead(facing, x, y);
     stored = 0;
     for (int k = 1; k <= 5 && stored == 0; ++k) {
         const ChestSpot& spot = chestSpots[k];

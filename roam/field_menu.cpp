@@ -64,14 +64,6 @@ constexpr FieldMenuTexts kEnglish = {
 
 const FieldMenuTexts& Texts() { return menu::ReadLanguage() != 0 ? kPortuguese : kEnglish; }
 
-std::string SlotName(int16_t slot) { return menu::HeroDisplayName(menu::heroTable.slot[slot].charId); }
-
-// The party by name; 0 when the player cancels.
-int16_t ChooseMember(int16_t x, int16_t y) {
-    return menu::SmallMenu(menu::ReadPartySize(), x, y, SlotName(1), SlotName(2), SlotName(3), SlotName(4),
-                           SlotName(5));
-}
-
 void DrawMenuScreen() {
     tudo::MouseSetRange(1, 302, 1, 185);
     DrawViewFrame();
@@ -82,11 +74,12 @@ void DrawMenuScreen() {
 }
 
 void CastSpellOfMember() {
-    int16_t slot = ChooseMember(30, 43);
+    int16_t slot = menu::ChoosePartyMember(30, 43, menu::heroTable);
     if (slot == 0) return;
-    if (menu::heroTable.slot[slot].hp == 0) {
+    const menu::HeroRecord& member = menu::heroTable.slot[slot];
+    if (member.hp == 0) {
         menu::OpenMessageWindow();
-        menu::MessageWindow("", " " + SlotName(slot) + Texts().cannotCast, "", "");
+        menu::MessageWindow("", " " + menu::HeroDisplayName(member.charId) + Texts().cannotCast, "", "");
         menu::WaitConfirm();
         return;
     }
@@ -95,9 +88,9 @@ void CastSpellOfMember() {
 
 // True when the party order changed and the menu has to close.
 bool ChangeOrder() {
-    int16_t first = ChooseMember(80, 20);
+    int16_t first = menu::ChoosePartyMember(80, 20, menu::heroTable);
     if (first == 0) return false;
-    int16_t second = ChooseMember(140, 20);
+    int16_t second = menu::ChoosePartyMember(140, 20, menu::heroTable);
     if (second == 0 || second == first) return false;
     menu::SwapPartySlots(first, second, menu::heroTable, exitReason);
     menu::SaveHeroTable(menu::heroTable);
@@ -109,10 +102,11 @@ bool ChangeOrder() {
 void SaveGame() {
     int16_t slot = menu::ChooseSaveSlot();
     if (slot == 0) return;
+    const FieldMenuTexts& texts = Texts();
     menu::OpenMessageWindow();
-    menu::MessageWindow("", Texts().saveLine1, Texts().saveLine2, "");
+    menu::MessageWindow("", texts.saveLine1, texts.saveLine2, "");
     if (menu::AskYesNo() != 1) return;
-    menu::LabelBox(100, 100, Texts().saving);
+    menu::LabelBox(100, 100, texts.saving);
     menu::WriteMainState(mainState);
     menu::SaveHeroTable(menu::heroTable);
     tudo::StopMusic();
@@ -136,26 +130,27 @@ void FieldMenu() {
     tudo::PlaySample("voc\\click.voc", 11000);
     for (;;) {
         DrawMenuScreen();
-        const char* const* top = Texts().top;
+        const FieldMenuTexts& texts = Texts();
+        const char* const* top = texts.top;
         int16_t choice = menu::SmallMenu(5, 10, 10, top[0], top[1], top[2], top[3], top[4]);
         if (choice == 0) {
             menu::SaveHeroTable(menu::heroTable);
             return;
         }
         if (choice == 1) {
-            int16_t slot = ChooseMember(30, 23);
+            int16_t slot = menu::ChoosePartyMember(30, 23, menu::heroTable);
             if (slot != 0) menu::StatusScreen(slot, menu::heroTable);
         } else if (choice == 2) {
-            int16_t slot = ChooseMember(30, 33);
+            int16_t slot = menu::ChoosePartyMember(30, 33, menu::heroTable);
             if (slot != 0) menu::ItemScreen(slot, menu::heroTable);
         } else if (choice == 3) {
             CastSpellOfMember();
         } else if (choice == 4) {
-            int16_t group = menu::SmallMenu(2, 20, 52, Texts().group[0], Texts().group[1], "", "", "");
+            int16_t group = menu::SmallMenu(2, 20, 52, texts.group[0], texts.group[1], "", "", "");
             if (group == 1 && ChangeOrder()) return;
             if (group == 2) menu::InventoryScreen();
         } else if (choice == 5) {
-            int16_t system = menu::SmallMenu(2, 20, 62, Texts().system[0], Texts().system[1], "", "", "");
+            int16_t system = menu::SmallMenu(2, 20, 62, texts.system[0], texts.system[1], "", "", "");
             if (system == 1) SaveGame();
             if (system == 2) {
                 QuitGame();

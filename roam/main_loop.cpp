@@ -153,10 +153,7 @@ void Interact() {
     pointerMode = 5;
     DrawView();
     int16_t x = mainState.posX, y = mainState.posY;
-    if (facing == 1) --y;
-    if (facing == 2) ++y;
-    if (facing == 3) --x;
-    if (facing == 4) ++x;
+    CellAhead(facing, x, y);
     LookAt(x, y);
     SyncChestTiles();
     DrawView();

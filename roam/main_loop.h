@@ -8,7 +8,8 @@ namespace roam {
 // music and keyboard are put back; the program's main catches it.
 struct ProgramEnd {};
 
-// Start steps 2 and onwards: the handlers, the state files and the first map.
+// Everything after the check for a game: the handlers, the state files and
+// the first map.
 void ProgramStart();
 // Loads mainState.mapName and shows it, the party gathered on its cell.
 void MapStart();

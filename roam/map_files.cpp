@@ -13,6 +13,7 @@
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/music.h"
+#include "tudo/picture.h"
 
 namespace roam {
 
@@ -21,17 +22,12 @@ namespace {
 // The grid's data block may be longer than the map: the first 10000 bytes
 // are the cells and the rest is ignored.
 void LoadGrid(const std::string& fileName) {
-    std::vector<uint8_t> bytes = tudo::ReadFileBytes(fileName);
-    if (bytes.size() < 7 || bytes[0] != 0xFD) tudo::Fatal(fileName + " is not a memory-image file");
-    size_t count = bytes[5] | bytes[6] << 8;
-    if (bytes.size() - 7 < count) tudo::Fatal(fileName + " is shorter than its header says");
+    std::vector<uint8_t> cells = tudo::ReadMemoryImage(fileName);
     // A short grid would leave the cells of the last map in its tail.
-    if (count < sizeof mapGrid)
-        tudo::Fatal(fileName + " holds " + std::to_string(count) + " cells, not the 10000 of a map");
-    std::memcpy(mapGrid, bytes.data() + 7, sizeof mapGrid);
+    if (cells.size() < sizeof mapGrid)
+        tudo::Fatal(fileName + " holds " + std::to_string(cells.size()) + " cells, not the 10000 of a map");
+    std::memcpy(mapGrid, cells.data(), sizeof mapGrid);
 }
-
-bool OnMap(int16_t x, int16_t y) { return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize; }
 
 // A map's neighbour is another file of "map\", so its name is a plain DOS
 // base name: nothing that climbs out of the folder or names another drive.

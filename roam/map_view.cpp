@@ -87,8 +87,7 @@ void DrawView() {
     for (int16_t r = -1; r <= 11; ++r) {
         for (int16_t c = -1; c <= 11; ++c) {
             const int16_t x = mainState.posX + c - 5, y = mainState.posY + r - 5;
-            if (x < 1 || x > kMapSize || y < 1 || y > kMapSize) continue;
-            DrawCell(Cell(x, y), 24 * c + scrollX, 16 * r + scrollY);
+            if (OnMap(x, y)) DrawCell(Cell(x, y), 24 * c + scrollX, 16 * r + scrollY);
         }
         // A follower walking up is drawn after the row below its cell, so
         // that row's tiles do not cover its feet.

@@ -49,6 +49,8 @@ struct Reset {
 
 char& Cell(int16_t x, int16_t y) { return reinterpret_cast<char&>(mapGrid[(y - 1) * kMapSize + (x - 1)]); }
 
+bool OnMap(int16_t x, int16_t y) { return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize; }
+
 void ResetRoamState() {
     mainState = {};
     prevX = prevY = 1;

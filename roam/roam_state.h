@@ -53,6 +53,7 @@ extern int16_t idleCount;
 extern uint8_t mapGrid[kMapSize * kMapSize];
 extern std::string loadedMap;
 char& Cell(int16_t x, int16_t y);
+bool OnMap(int16_t x, int16_t y);
 
 // A sprite set: pictures P1..P7 (index 0 unused).
 struct SpriteSet {

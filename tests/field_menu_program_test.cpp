@@ -12,6 +12,7 @@
 
 #include "tests/support/game_dir.h"
 #include "tests/support/lines.h"
+#include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -22,11 +23,7 @@ using testing_support::Lines;
 
 constexpr int kEnter = 28, kEsc = 1, kDown = 80;
 
-std::string Numbers(std::initializer_list<int> values) {
-    std::string text;
-    for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
-    return text;
-}
+using testing_support::Numbers;
 
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;

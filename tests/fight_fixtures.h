@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fight/battle.h"
+#include "fight/setup.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/number_lines.h"
 #include "tudo/keyboard.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
@@ -20,11 +22,7 @@ namespace fight_fixtures {
 
 namespace fs = std::filesystem;
 
-inline std::string Numbers(std::initializer_list<long> values) {
-    std::string text;
-    for (long v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
-    return text;
-}
+using testing_support::Numbers;
 
 // hp atk def agi mag spell immune exp gold
 using Record = std::vector<long>;
@@ -94,11 +92,9 @@ inline void SetUpTables(std::initializer_list<int> positions, int heroes) {
     }
     bossNo = 0;
     speedDelay = 0;
-    for (int s = 1; s <= 2; ++s)
-        for (int f = 1; f <= 5; ++f) {
-            enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
-            tudo::LoadImage("gif\\e" + std::to_string(s) + ".en" + std::to_string(f), enemyPic[s][f]);
-        }
+    speciesNo[1] = 1;
+    speciesNo[2] = 2;
+    LoadEnemyPictures();
     for (int k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), battleIcons[k]);
     tudo::SetScreenBlack();
     tudo::CapturePicture(0, 61, 319, 155, liveField);

@@ -15,12 +15,7 @@ void LoadBattle() {
     const int16_t background = fight::ChooseEnemyGroup();
     tudo::Picture backdrop(tudo::Picture::WordsFor(320, 156));
     tudo::LoadImage(fight::BackgroundFile(background), backdrop);
-    for (int16_t s = 1; s <= 2; ++s)
-        for (int16_t f = 1; f <= 5; ++f) {
-            fight::enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
-            tudo::LoadImage("gif\\e" + std::to_string(fight::speciesNo[s]) + ".en" + std::to_string(f),
-                            fight::enemyPic[s][f]);
-        }
+    fight::LoadEnemyPictures();
     fight::SetUpHeroes();
 }
 

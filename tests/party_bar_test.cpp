@@ -15,6 +15,7 @@
 
 namespace {
 
+using ui_fixtures::ReadLine;
 using ui_fixtures::UiGame;
 
 uint8_t Pixel(int x, int y) { return tudo::ScreenMemory()[y * tudo::kScreenWidth + x]; }
@@ -72,18 +73,13 @@ TEST(PartyBar, NamesAndPointsStandInTheirColumns) {
     menu::DrawPartyFrames();
     menu::DrawPartyNames(table);
     menu::DrawPartyPoints(table);
-    auto text = [](int x, int y, int advance) {
-        std::string joined;
-        for (const std::string& cell : ui_fixtures::ReadCells(x, y, advance)) joined += cell.empty() ? " " : cell;
-        return joined;
-    };
     // The marker font is 6 pixels wide: names advance 6, points 7.
-    EXPECT_EQ(text(63 * 2 + 6, 159, 6).substr(0, 5), "Ryahn");
-    EXPECT_EQ(text(63 * 1 + 6, 159, 6).substr(0, 6), "Kamyla");
-    EXPECT_EQ(text(63 * 3 + 6, 159, 6).substr(0, 5), "Draco");
-    EXPECT_EQ(text(63 * 2 + 6, 175, 7).substr(0, 6), "HP= 25");
-    EXPECT_EQ(text(63 * 2 + 6, 184, 7).substr(0, 5), "MP=-3");
-    EXPECT_EQ(text(63 * 3 + 6, 184, 7).substr(0, 5), "MP= 0");
+    EXPECT_EQ(ReadLine(63 * 2 + 6, 159, 6).substr(0, 5), "Ryahn");
+    EXPECT_EQ(ReadLine(63 * 1 + 6, 159, 6).substr(0, 6), "Kamyla");
+    EXPECT_EQ(ReadLine(63 * 3 + 6, 159, 6).substr(0, 5), "Draco");
+    EXPECT_EQ(ReadLine(63 * 2 + 6, 175, 7).substr(0, 6), "HP= 25");
+    EXPECT_EQ(ReadLine(63 * 2 + 6, 184, 7).substr(0, 5), "MP=-3");
+    EXPECT_EQ(ReadLine(63 * 3 + 6, 184, 7).substr(0, 5), "MP= 0");
     EXPECT_EQ(Pixel(4, 170), 0) << "column 1 stays empty for a party of three";
 }
 

@@ -14,11 +14,7 @@ namespace {
 using namespace party_fixtures;
 using ui_fixtures::Script;
 
-std::string TextAt(int x, int y) {
-    std::string joined;
-    for (const std::string& cell : ui_fixtures::ReadCells(x, y, 7)) joined += cell.empty() ? " " : cell;
-    return joined;
-}
+std::string TextAt(int x, int y) { return ui_fixtures::ReadLine(x, y, 7); }
 
 TEST(StatusScreen, ExperienceToTheNextLevelDoubles) {
     struct Case {
@@ -72,20 +68,9 @@ TEST(StatusScreen, ShowsPointsAndExperienceInBothLanguages) {
     }
 }
 
-// The marker-font cells of a line in a shot, as TextAt reads the screen.
+// A line of a shot, as TextAt reads the screen.
 std::string TextInShot(const testing_support::IndexedImage& shot, int x, int y) {
-    std::string joined;
-    for (int px = x + 1; px < shot.width; ++px) {
-        if ((px - x - 1) % 7) continue;
-        std::string cell;
-        for (int row = y + 1; row <= y + 2; ++row) {
-            uint8_t v = shot.At(px, row);
-            if (v >= ui_fixtures::kMarkerBase && v < ui_fixtures::kMarkerBase + 82)
-                cell += ui_fixtures::kGlyphOrder[v - ui_fixtures::kMarkerBase];
-        }
-        joined += cell.empty() ? " " : cell;
-    }
-    return joined.substr(0, joined.find_last_not_of(' ') + 1);
+    return ui_fixtures::ReadLine(x, y, 7, shot.pixels.data());
 }
 
 // The first page, before the spell lists cover it: a two-handed weapon

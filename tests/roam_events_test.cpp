@@ -15,6 +15,7 @@
 #include "roam/roam_state.h"
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/number_lines.h"
 #include "tudo/keyboard.h"
 
 namespace {
@@ -22,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::GameDir;
 
-std::string Numbers(std::initializer_list<int> values) {
-    std::string text;
-    for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
-    return text;
-}
+using testing_support::Numbers;
 
 std::string ChestFile(int chest, int content) {
     std::string text;

@@ -27,7 +27,6 @@ TEST(RoamMovement, DiagonalsFoldOntoOneAxis) {
 TEST(RoamMovement, AStepMovesTheLeaderAndTheFollowersTrailOneStepBehind) {
     GameDir dir;
     dir.Write("current/stat.dat", "camp\r\n");
-    SmallWorld(50, 50);
     for (int16_t speed : {0, 1, 2, 3, 7}) {  // 7 walks as 2 instead of never ending
         SCOPED_TRACE("speed " + std::to_string(speed));
         SmallWorld(50, 50);

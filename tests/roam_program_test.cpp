@@ -10,6 +10,7 @@
 
 #include "tests/support/game_dir.h"
 #include "tests/support/lines.h"
+#include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -18,15 +19,11 @@ namespace fs = std::filesystem;
 using testing_support::GameDir;
 using testing_support::PictureImage;
 
-std::string Numbers(std::initializer_list<int> values) {
-    std::string text;
-    for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
-    return text;
-}
+using testing_support::Numbers;
 
 std::vector<uint8_t> Solid(int w, int h, uint8_t colour) { return PictureImage(w, h, std::vector<uint8_t>(w * h, colour)); }
 
-struct MapSpec {
+struct TestMap {
     std::string name;
     std::vector<std::string> cells;  // "x y c"
     std::string talks, exits, stories, chests;  // records, one per line
@@ -34,7 +31,7 @@ struct MapSpec {
 };
 
 // Fields 1..236 of a map data file; records left out are empty (x = 0).
-std::string DataFile(const MapSpec& m) {
+std::string DataFile(const TestMap& m) {
     std::string text;
     for (int t = 0; t < 16; ++t) text += "t" + std::to_string(t) + "\r\n";
     text += "tall\r\nobj\r\n1\r\nsong\r\n600\r\n";
@@ -53,7 +50,7 @@ std::string DataFile(const MapSpec& m) {
 }
 
 // Blank ground everywhere except a ring of walls round x, y 5..15.
-std::vector<uint8_t> GridFile(const MapSpec& m) {
+std::vector<uint8_t> GridFile(const TestMap& m) {
     std::vector<uint8_t> grid(10000, ' ');
     for (int i = 4; i <= 15; ++i) {
         grid[4 * 100 + i] = grid[15 * 100 + i] = grid[i * 100 + 4] = grid[i * 100 + 15] = '|';
@@ -70,7 +67,7 @@ std::vector<uint8_t> GridFile(const MapSpec& m) {
 struct RoamGame {
     GameDir dir;
 
-    explicit RoamGame(const std::vector<MapSpec>& maps) {
+    explicit RoamGame(const std::vector<TestMap>& maps) {
         const fs::path game = std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : ".";
         fs::create_directories(fs::path(dir.path()) / "data");
         fs::create_directories(fs::path(dir.path()) / "gif");
@@ -87,7 +84,7 @@ struct RoamGame {
             dir.Write("gif/obj.p" + std::to_string(p), Solid(14, 29, uint8_t(60 + p)));
             dir.Write("gif/ryahn1.p" + std::to_string(p), Solid(14, 29, uint8_t(70 + p)));
         }
-        for (const MapSpec& m : maps) {
+        for (const TestMap& m : maps) {
             dir.Write("map/" + m.name + ".map", GridFile(m));
             dir.Write("map/" + m.name + ".dat", DataFile(m));
         }

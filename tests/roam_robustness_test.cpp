@@ -18,11 +18,13 @@
 #include "roam/roam_state.h"
 #include "tests/robustness_fixtures.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/number_lines.h"
 
 namespace {
 
 using robustness::BuiltGame;
 using robustness::EachMutation;
+using testing_support::Numbers;
 
 void StartMap() {
     roam::loadedMap = roam::mainState.mapName;
@@ -121,16 +123,6 @@ TEST(RoamRobustness, HostileExitsAndChestsNameTheMapFile) {
             EXPECT_NE(std::string(error.what()).find("vila.dat"), std::string::npos) << error.what();
         }
     }
-}
-
-}  // namespace
-
-namespace {
-
-std::string Numbers(std::initializer_list<int> values) {
-    std::string text;
-    for (int v : values) text += (v < 0 ? "" : " ") + std::to_string(v) + " \r\n";
-    return text;
 }
 
 // Loads the map of the new game's main.dat and returns the Fatal message,

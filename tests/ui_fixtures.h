@@ -44,9 +44,9 @@ inline std::vector<uint8_t> MarkerFont() {
 
 // Reads back the cells of a marker-font text drawn at (x, y) with the given
 // advance: each cell as the characters drawn into it, top row first. A
-// marker off the cell grid reads as "?".
-inline std::vector<std::string> ReadCells(int x, int y, int advance) {
-    const uint8_t* screen = tudo::ScreenMemory();
+// marker off the cell grid reads as "?". `screen` may also be the pixels of
+// a shot of the whole screen.
+inline std::vector<std::string> ReadCells(int x, int y, int advance, const uint8_t* screen = tudo::ScreenMemory()) {
     std::vector<std::string> cells;
     for (int row = y + 1; row <= y + 2; ++row)
         for (int px = x + 1; px < tudo::kScreenWidth; ++px) {
@@ -57,6 +57,13 @@ inline std::vector<std::string> ReadCells(int x, int y, int advance) {
             cells[cell] += (px - x - 1) % advance ? '?' : kGlyphOrder[v - kMarkerBase];
         }
     return cells;
+}
+
+// The same cells as one line, an empty cell read as a blank.
+inline std::string ReadLine(int x, int y, int advance, const uint8_t* screen = tudo::ScreenMemory()) {
+    std::string line;
+    for (const std::string& cell : ReadCells(x, y, advance, screen)) line += cell.empty() ? " " : cell;
+    return line;
 }
 
 // A 16x12 pointer in colour 77 with a transparent left column.

@@ -38,15 +38,20 @@ void Picture::SetSize(int width, int height) {
     words[1] = uint16_t(height);
 }
 
-void LoadImage(const std::string& fileName, uint8_t* target, size_t room) {
+std::vector<uint8_t> ReadMemoryImage(const std::string& fileName) {
     std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     if (bytes.size() < 7 || bytes[0] != 0xFD) Fatal(fileName + " is not a memory-image file");
     size_t count = bytes[5] | bytes[6] << 8;
-    if (count > room)
-        Fatal(fileName + " holds " + std::to_string(count) + " bytes, more than the " + std::to_string(room) +
-              " its place has room for");
     if (bytes.size() - 7 < count) Fatal(fileName + " is shorter than its header says");
-    std::memcpy(target, bytes.data() + 7, count);
+    return std::vector<uint8_t>(bytes.begin() + 7, bytes.begin() + 7 + long(count));
+}
+
+void LoadImage(const std::string& fileName, uint8_t* target, size_t room) {
+    std::vector<uint8_t> data = ReadMemoryImage(fileName);
+    if (data.size() > room)
+        Fatal(fileName + " holds " + std::to_string(data.size()) + " bytes, more than the " + std::to_string(room) +
+              " its place has room for");
+    std::memcpy(target, data.data(), data.size());
 }
 
 void LoadImage(const std::string& fileName, Picture& target) {

@@ -28,6 +28,10 @@ struct Picture {
     void SetSize(int width, int height);
 };
 
+// The data block of a memory-image file: exactly the byte count its header
+// gives. Fatal for a missing file, a wrong first byte or a short file.
+std::vector<uint8_t> ReadMemoryImage(const std::string& fileName);
+
 // Reads a memory-image file into `target`. Fatal for a missing file, a wrong
 // first byte, a short file, or a byte count beyond the room of the target.
 void LoadImage(const std::string& fileName, Picture& target);

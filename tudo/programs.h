@@ -5,6 +5,10 @@
 
 namespace tudo {
 
+// The status RunProgram returns for a program that could not be started at
+// all (its file is missing or cannot be run), as a shell reports it.
+constexpr int kProgramCannotStart = 127;
+
 // Runs a game program found next to the running executable, from an argument
 // vector (never through a shell), and waits for it. args[0] is the program's
 // name ("roam", "savegame"). Returns its exit status.

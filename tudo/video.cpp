@@ -4,6 +4,7 @@
 
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/picture.h"
 #include "tudo/platform/default_palette.h"
 #include "tudo/platform/machine.h"
 
@@ -84,13 +85,10 @@ void SetScreenBlack() {
 }
 
 void LoadPalette(const std::string& fileName) {
-    std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    if (bytes.size() < 7 || bytes[0] != 0xFD) Fatal(fileName + " is not a memory-image file");
-    size_t count = bytes[5] | bytes[6] << 8;
-    if (count > sizeof targetPalette)
-        Fatal(fileName + " holds " + std::to_string(count) + " bytes, more than a palette's 1536");
-    if (bytes.size() - 7 < count) Fatal(fileName + " is shorter than its header says");
-    std::memcpy(&targetPalette, bytes.data() + 7, count);
+    std::vector<uint8_t> data = ReadMemoryImage(fileName);
+    if (data.size() > sizeof targetPalette)
+        Fatal(fileName + " holds " + std::to_string(data.size()) + " bytes, more than a palette's 1536");
+    std::memcpy(&targetPalette, data.data(), data.size());
 }
 
 void ReadDacEntry(int index, PaletteEntry& entry) {

@@ -1,11 +1,12 @@
 // Until the story scenes are written, every scene hands over to exploration.
+#include "menu/mode_file.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
 
 namespace {
 
 int HistoryMain(int, char**) {
-    if (tudo::FileExists("current\\stat.dat")) tudo::WriteFileText("current\\stat.dat", "camp\r\n");
+    if (tudo::FileExists(menu::kModeFile)) menu::WriteModeWord("camp");
     return 0;
 }
 

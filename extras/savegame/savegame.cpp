@@ -15,6 +15,7 @@
 
 #include "extras/savegame/slot_label.h"
 #include "menu/slot_archive.h"
+#include "menu/state_files.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 
@@ -24,8 +25,6 @@ namespace {
 constexpr int kUsage = 2;
 constexpr const char* kMainFile = "main.dat";
 
-std::string ArchiveFile(int slot) { return "savegame\\" + std::to_string(slot) + ".sav"; }
-std::string LabelFile(int slot) { return "savegame\\" + std::to_string(slot) + ".ide"; }
 
 int Usage() {
     std::fputs("usage: savegame L<n>   load slot n (0..9) into current\\\n"
@@ -64,26 +63,26 @@ std::vector<menu::SlotFile> FilesOfCurrent() {
     return files;
 }
 
-int Store(int slot) {
-    if (!tudo::FileExists("current\\main.dat")) return Refuse("nothing to save: current\\main.dat is missing");
+int Store(int16_t slot) {
+    if (!tudo::FileExists(menu::kMainStateFile)) return Refuse("nothing to save: current\\main.dat is missing");
     std::vector<uint8_t> archive = menu::EncodeSlotArchive(FilesOfCurrent());
     tudo::MakeFolder("savegame");
     // The archive is the save; the label only names it, so it follows once
     // the save is in place.
-    tudo::WriteFileBytes(ArchiveFile(slot), archive);
-    tudo::WriteFileText(LabelFile(slot), LabelFileText(slot, std::time(nullptr)));
+    tudo::WriteFileBytes(menu::SlotArchiveFile(slot), archive);
+    tudo::WriteFileText(menu::SlotLabelFile(slot), LabelFileText(slot, std::time(nullptr)));
     return 0;
 }
 
 // current\ is emptied first, so a slot that cannot be loaded leaves no
 // main.dat and the launcher goes back to the title.
-int Load(int slot) {
+int Load(int16_t slot) {
     tudo::MakeFolder("current");
     tudo::DeleteMatching("current\\*.*");
-    if (!tudo::FileExists(ArchiveFile(slot))) return Refuse("slot " + std::to_string(slot) + " is empty");
+    if (!tudo::FileExists(menu::SlotArchiveFile(slot))) return Refuse("slot " + std::to_string(slot) + " is empty");
     std::vector<menu::SlotFile> files;
     std::string why;
-    if (!menu::DecodeSlotArchive(tudo::ReadFileBytes(ArchiveFile(slot)), files, why))
+    if (!menu::DecodeSlotArchive(tudo::ReadFileBytes(menu::SlotArchiveFile(slot)), files, why))
         return Refuse("slot " + std::to_string(slot) + " cannot be loaded: " + why);
     auto mainFile = std::find_if(files.begin(), files.end(), [](const menu::SlotFile& f) {
         return f.name == kMainFile;
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
     if (argc != 2) return savegame::Usage();
     std::string arg = argv[1];
     if (arg.size() != 2 || arg[1] < '0' || arg[1] > '9') return savegame::Usage();
-    int slot = arg[1] - '0';
+    int16_t slot = int16_t(arg[1] - '0');
     char letter = arg[0];
     try {
         if (letter == 'L') return savegame::Load(slot);

@@ -51,15 +51,15 @@ int RunProgram(const std::vector<std::string>& args) {
     platform::M();  // the child attaches to this machine
     pid_t parent = getpid();
 
-    int status = 127;
+    int status = kProgramCannotStart;
     pid_t pid = fork();
     if (pid < 0) Fatal(std::string("cannot start ") + args[0] + ": " + std::strerror(errno));
     if (pid == 0) {
         // A child never outlives the session that started it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
+        if (getppid() != parent) _exit(kProgramCannotStart);
         execv(path.c_str(), argv.data());
-        _exit(127);
+        _exit(kProgramCannotStart);
     }
     bool killed = false;
     for (;;) {
