@@ -1,7 +1,8 @@
 // The layout of the machine's audio block: what programs ask the sound card
-// and the MIDI driver to do. A writer fills the fields under the machine's
-// lock and then bumps the serial; the creator's audio service sees the new
-// serial and copies the request out, also under the lock.
+// and the MIDI driver to do. A writer fills the fields and bumps the serial
+// under the machine's lock and signals the machine's audioCond; the
+// creator's audio service sees the new serial and copies the request out,
+// also under the lock.
 #pragma once
 #include <atomic>
 #include <cstdint>

@@ -23,11 +23,19 @@ namespace {
 constexpr int kWantedRate = 44100;
 constexpr float kSampleVolume = 0.55f;
 constexpr double kMusicGain = 0.5;
-// Requests are picked up this often: well inside one frame of the game.
-constexpr long kServiceNapNs = 4 * 1000000;
+// The service wakes at every request; besides, while the card is awake it
+// looks this often whether it can let it sleep, and while the card sleeps it
+// looks now and then.
+constexpr int64_t kAwakeCheckNs = 50 * 1000000;
+constexpr int64_t kAsleepCheckNs = 1000 * 1000000;
+// A card with nothing to play is paused, so a quiet game costs no mixing;
+// it stays awake this long after the last sound, for the notes' release.
+constexpr int64_t kQuietTailNs = 2000000000;
 
 SDL_AudioDeviceID device = 0;
 int deviceRate = kWantedRate;
+bool devicePaused = true;
+int64_t lastSoundNs = 0;
 std::thread service;
 std::atomic<bool> stopping{false};
 
@@ -127,12 +135,49 @@ void ServeMusic() {
 #endif
 }
 
+int64_t MonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Wakes the card when a sample or a song sounds and lets it sleep once both
+// have been quiet for a while.
+void PauseWhenQuiet() {
+    SDL_LockAudioDevice(device);
+    bool sounding = cardPosition < double(cardWave.size());
+#ifdef MORVANE_HAVE_FLUIDSYNTH
+    if (player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) sounding = true;
+#endif
+    SDL_UnlockAudioDevice(device);
+    const int64_t now = MonotonicNs();
+    if (sounding) lastSoundNs = now;
+    const bool awake = sounding || now - lastSoundNs < kQuietTailNs;
+    if (awake == !devicePaused) return;
+    SDL_PauseAudioDevice(device, awake ? 0 : 1);
+    devicePaused = !awake;
+}
+
+// Sleeps until a program asks for something new, or for `ns` at most.
+void WaitForRequest(int64_t ns) {
+    Machine& m = M();
+    AudioBlock& a = Audio();
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    int64_t end = int64_t(until.tv_sec) * 1000000000 + until.tv_nsec + ns;
+    until.tv_sec = time_t(end / 1000000000);
+    until.tv_nsec = long(end % 1000000000);
+    MachineLock hold;
+    while (!stopping && a.sampleSerial == seenSampleSerial && a.musicSerial == seenMusicSerial)
+        if (pthread_cond_timedwait(&m.audioCond, &m.lock, &until) != 0) break;
+}
+
 void Serve() {
     while (!stopping) {
         ServeSample();
         ServeMusic();
-        timespec nap{0, kServiceNapNs};
-        nanosleep(&nap, nullptr);
+        PauseWhenQuiet();
+        WaitForRequest(devicePaused ? kAsleepCheckNs : kAwakeCheckNs);
     }
 }
 
@@ -205,13 +250,17 @@ void OpenAudio() {
     seenMusicSerial = LoadSerial(a.musicSerial);
     seenStartCount = a.startCount;
     stopping = false;
+    devicePaused = true;  // SDL opens a device paused; the service wakes it
     service = std::thread(Serve);
-    SDL_PauseAudioDevice(device, 0);
 }
 
 void CloseAudio() {
     if (!device) return;
     stopping = true;
+    {
+        MachineLock hold;
+        pthread_cond_broadcast(&M().audioCond);
+    }
     if (service.joinable()) service.join();
     SDL_CloseAudioDevice(device);
     device = 0;

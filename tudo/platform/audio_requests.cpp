@@ -14,8 +14,12 @@ void CardPlaySample(const uint8_t* samples, int32_t count, int32_t rate) {
         if (count > 0) std::memcpy(a.sample, samples, size_t(count));
         a.sampleCount = count;
         a.sampleRate = rate;
+        // Bumped and announced under the lock, so the audio service, which
+        // looks at the serials under it before it waits, never sleeps
+        // through a request.
+        BumpSerial(a.sampleSerial);
+        pthread_cond_broadcast(&M().audioCond);
     }
-    BumpSerial(a.sampleSerial);
 }
 
 void DriverStopMusic() {
@@ -23,8 +27,12 @@ void DriverStopMusic() {
     {
         MachineLock hold;
         a.playing = 0;
+        // Bumped and announced under the lock, so the audio service, which
+        // looks at the serials under it before it waits, never sleeps
+        // through a request.
+        BumpSerial(a.musicSerial);
+        pthread_cond_broadcast(&M().audioCond);
     }
-    BumpSerial(a.musicSerial);
 }
 
 void DriverStartMusic(const uint8_t* image, uint32_t bytes) {
@@ -36,8 +44,12 @@ void DriverStartMusic(const uint8_t* image, uint32_t bytes) {
         a.imageBytes = bytes;
         ++a.startCount;
         a.playing = 1;
+        // Bumped and announced under the lock, so the audio service, which
+        // looks at the serials under it before it waits, never sleeps
+        // through a request.
+        BumpSerial(a.musicSerial);
+        pthread_cond_broadcast(&M().audioCond);
     }
-    BumpSerial(a.musicSerial);
 }
 
 AudioRequests ReadAudioRequests() {

@@ -67,6 +67,7 @@ void InitMachine(Machine& m, bool windowMode) {
     pthread_condattr_setpshared(&ca, PTHREAD_PROCESS_SHARED);
     pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
     pthread_cond_init(&m.frameCond, &ca);
+    pthread_cond_init(&m.audioCond, &ca);
     pthread_condattr_destroy(&ca);
     m.windowMode = windowMode;
     m.realStartNs = MonotonicNs();

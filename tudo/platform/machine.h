@@ -26,6 +26,7 @@ struct Machine {
     uint32_t size;
     pthread_mutex_t lock;      // guards input, the published frame and the session flags
     pthread_cond_t frameCond;  // signalled when a new frame is published
+    pthread_cond_t audioCond;  // signalled when a program asks the sound card or the MIDI driver
 
     // The display as the programs draw it.
     uint8_t screen[64000];
