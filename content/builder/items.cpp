@@ -76,6 +76,34 @@ Bytes Icon(const SourceFile& iconFile, const Icons& icons, const SourceFile& fil
     return PictureData(kIconWidth, kIconHeight, ReadGrid(iconFile, foundShape->second, kIconWidth, kIconHeight, key));
 }
 
+// One line of a catalogue source: "ID ... | Portuguese | English". Checks
+// that the ids run 1, 2, 3, ... and that both names fit the lists.
+struct CatalogueLine {
+    std::vector<std::string> words;  // the id first, then the values
+    std::string names[2];            // Portuguese, English
+};
+
+CatalogueLine ReadCatalogueLine(const SourceFile& file, size_t at, const std::string& what, const std::string& form,
+                                size_t wordCount, int& nextId) {
+    const std::string& line = file.lines[at];
+    size_t bar1 = line.find('|'), bar2 = line.find('|', bar1 + 1);
+    if (bar1 == std::string::npos || bar2 == std::string::npos)
+        Fail(file, at, "expected \"" + form + " | Portuguese | English\"");
+    CatalogueLine entry;
+    entry.words = SplitWords(line.substr(0, bar1));
+    if (entry.words.size() != wordCount) Fail(file, at, "expected " + form + " before the names");
+    int id = ParseNumber(file, at, entry.words[0], 1, 32767);
+    if (id != nextId)
+        Fail(file, at, what + " " + std::to_string(id) + " where " + what + " " + std::to_string(nextId) + " comes next");
+    ++nextId;
+    entry.names[0] = Trimmed(line.substr(bar1 + 1, bar2 - bar1 - 1));
+    entry.names[1] = Trimmed(line.substr(bar2 + 1));
+    for (const std::string& name : entry.names)
+        if (name.empty() || Cells(name) > kNameCells)
+            Fail(file, at, "a name takes 1 to " + std::to_string(kNameCells) + " cells");
+    return entry;
+}
+
 }  // namespace
 
 void MakeItems(const BuildPaths& paths) {
@@ -90,28 +118,18 @@ void MakeItems(const BuildPaths& paths) {
     int nextId = 1;
     for (size_t at = 0; at < file.lines.size(); ++at) {
         if (IsBlankOrComment(file.lines[at])) continue;
-        const std::string& line = file.lines[at];
-        size_t bar1 = line.find('|'), bar2 = line.find('|', bar1 + 1);
-        if (bar1 == std::string::npos || bar2 == std::string::npos)
-            Fail(file, at, "an item is \"ID KIND DROPPABLE ATTACK DEFENSE ICON TINT | Portuguese | English\"");
-        std::vector<std::string> words = SplitWords(line.substr(0, bar1));
-        if (words.size() != 7) Fail(file, at, "expected ID KIND DROPPABLE ATTACK DEFENSE ICON TINT before the names");
-        int id = ParseNumber(file, at, words[0], 1, 32767);
-        if (id != nextId) Fail(file, at, "item " + std::to_string(id) + " where item " + std::to_string(nextId) + " comes next");
-        ++nextId;
-        std::string names[2] = {Trimmed(line.substr(bar1 + 1, bar2 - bar1 - 1)), Trimmed(line.substr(bar2 + 1))};
+        CatalogueLine entry = ReadCatalogueLine(file, at, "item", "ID KIND DROPPABLE ATTACK DEFENSE ICON TINT", 7, nextId);
+        const std::vector<std::string>& words = entry.words;
         int values[4];
         values[0] = ParseNumber(file, at, words[1], 0, 10);
         values[1] = ParseNumber(file, at, words[2], 0, 1);
         values[2] = ParseNumber(file, at, words[3], -999, 999);
         values[3] = ParseNumber(file, at, words[4], -999, 999);
         for (int language = 0; language < 2; ++language) {
-            if (names[language].empty() || Cells(names[language]) > kNameCells)
-                Fail(file, at, "a name takes 1 to " + std::to_string(kNameCells) + " cells");
-            catalogue[language] += CatalogueValueLine(names[language]);
+            catalogue[language] += CatalogueValueLine(entry.names[language]);
             for (int value : values) catalogue[language] += menu::NumberLine(value);
         }
-        WriteGameFile(paths, "gif\\i" + std::to_string(id) + ".itm", MemoryImage(Icon(iconFile, icons, file, at, words[5], words[6])));
+        WriteGameFile(paths, "gif\\i" + std::to_string(nextId - 1) + ".itm", MemoryImage(Icon(iconFile, icons, file, at, words[5], words[6])));
     }
     WriteGameFile(paths, "data\\items.dat", catalogue[0]);
     WriteGameFile(paths, "data\\items.dt2", catalogue[1]);
@@ -124,22 +142,10 @@ void MakeSpells(const BuildPaths& paths) {
     int nextId = 1;
     for (size_t at = 0; at < file.lines.size(); ++at) {
         if (IsBlankOrComment(file.lines[at])) continue;
-        const std::string& line = file.lines[at];
-        size_t bar1 = line.find('|'), bar2 = line.find('|', bar1 + 1);
-        if (bar1 == std::string::npos || bar2 == std::string::npos)
-            Fail(file, at, "a spell is \"ID COST | Portuguese | English\"");
-        std::vector<std::string> words = SplitWords(line.substr(0, bar1));
-        if (words.size() != 2) Fail(file, at, "expected ID COST before the names");
-        int id = ParseNumber(file, at, words[0], 1, 32767);
-        if (id != nextId) Fail(file, at, "spell " + std::to_string(id) + " where spell " + std::to_string(nextId) + " comes next");
-        ++nextId;
-        int cost = ParseNumber(file, at, words[1], 0, 999);
-        std::string names[2] = {Trimmed(line.substr(bar1 + 1, bar2 - bar1 - 1)), Trimmed(line.substr(bar2 + 1))};
-        for (int language = 0; language < 2; ++language) {
-            if (names[language].empty() || Cells(names[language]) > kNameCells)
-                Fail(file, at, "a name takes 1 to " + std::to_string(kNameCells) + " cells");
-            catalogue[language] += CatalogueValueLine(names[language]) + menu::NumberLine(cost);
-        }
+        CatalogueLine entry = ReadCatalogueLine(file, at, "spell", "ID COST", 2, nextId);
+        int cost = ParseNumber(file, at, entry.words[1], 0, 999);
+        for (int language = 0; language < 2; ++language)
+            catalogue[language] += CatalogueValueLine(entry.names[language]) + menu::NumberLine(cost);
     }
     WriteGameFile(paths, "data\\magia.dat", catalogue[0]);
     WriteGameFile(paths, "data\\magia.dt2", catalogue[1]);
