@@ -5,6 +5,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
 #include "tudo/fatal.h"
+#include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
 #include "tudo/video.h"
 
@@ -97,12 +98,41 @@ TEST(Waits, WaitRetraceReturnsInsideARetraceAndZeroDoesNothing) {
     EXPECT_EQ(tudo::platform::NowUs(), t0);
     tudo::SleepMs(3);
     tudo::WaitRetrace(1);
-    uint64_t at = tudo::platform::NowUs();
-    EXPECT_EQ(at, kFrameUs);  // the first retrace after 3 ms
-    tudo::WaitRetrace(10);    // still in that retrace: at once
-    EXPECT_EQ(tudo::platform::NowUs(), at);
+    EXPECT_EQ(tudo::platform::NowUs(), kFrameUs);  // the first retrace after 3 ms
     tudo::WaitNextRetrace();
-    EXPECT_EQ(tudo::platform::NowUs(), 2 * 1000000 / 70);
+    uint64_t at = tudo::platform::NowUs();
+    EXPECT_EQ(at, 2 * 1000000 / 70);
+    tudo::WaitRetrace(10);  // a retrace in progress that no WaitRetrace used: at once
+    EXPECT_EQ(tudo::platform::NowUs(), at);
+    tudo::WaitRetrace(1);  // the one it returned in is used up: the next
+    EXPECT_EQ(tudo::platform::NowUs(), 3 * 1000000 / 70);
+}
+
+// Steps of an animation with nothing between their waits take a frame each;
+// a loop that polls the input before each wait keeps its one pass a frame,
+// however many polls the pass makes.
+TEST(Waits, EachWaitRetraceTakesAFrameWithOrWithoutPollsBetween) {
+    struct Case {
+        const char* what;
+        int polls;  // per pass, before the wait
+        uint16_t n;
+    } cases[] = {
+        {"animation steps", 0, 1},
+        {"a key poll then a wait", 1, 10},
+        {"a pointer's step and four keys, then a wait", 5, 10},
+        {"a wait of 1 after a poll", 1, 1},
+    };
+    for (const Case& c : cases) {
+        GameDir dir;
+        tudo::InstallKeyboard();
+        tudo::SleepMs(3);
+        for (int pass = 1; pass <= 26; ++pass) {
+            for (int p = 0; p < c.polls; ++p) tudo::KeyState(tudo::kKeyEsc);
+            tudo::WaitRetrace(c.n);
+            ASSERT_EQ(tudo::platform::NowUs(), uint64_t(pass) * 1000000 / 70) << c.what << ", pass " << pass;
+        }
+        tudo::RemoveKeyboard();
+    }
 }
 
 TEST(Waits, DelayTicksLastsNPlusOneTicksAndEndsAtTheWrap) {

@@ -57,6 +57,26 @@ void DrainEvents(KeyboardModule& k) {
     }
 }
 
+// A click reads as held from the first read after its press until two
+// frames later, however soon it was released: the menus read the mouse
+// several times a pass (the pointer's step, the right button's cancel, the
+// left button's pick) with a retrace wait between passes, so a press seen
+// by one read only would go to whichever read came first.
+constexpr uint64_t kClickHoldUs = 2 * 1000000 / platform::kRetraceHz;
+
+int32_t LatchedButtons(platform::Machine& m) {
+    if (m.mouseClicks) {
+        if (!m.clickSeen) {
+            m.clickSeen = 1;
+            m.clickSeenUs = m.nowUs;
+        } else if (m.nowUs - m.clickSeenUs >= kClickHoldUs) {
+            m.mouseClicks = 0;
+            m.clickSeen = 0;
+        }
+    }
+    return m.mouseButtons | m.mouseClicks;
+}
+
 }  // namespace
 
 int16_t KeyState(int16_t n) {
@@ -139,6 +159,8 @@ void MouseReset() {
     m.mouseX = 160;
     m.mouseY = 100;
     m.mouseButtons = 0;
+    m.mouseClicks = 0;
+    m.clickSeen = 0;
     m.rangeX1 = 0;
     m.rangeX2 = 319;
     m.rangeY1 = 0;
@@ -164,7 +186,7 @@ void MouseRead(int16_t& x, int16_t& y, int16_t& buttons) {
     auto confine = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; };
     x = int16_t(confine(m.mouseX, m.rangeX1, m.rangeX2));
     y = int16_t(confine(m.mouseY, m.rangeY1, m.rangeY2));
-    buttons = int16_t(m.mouseButtons & 3);
+    buttons = int16_t(LatchedButtons(m) & 3);
 }
 
 }  // namespace tudo

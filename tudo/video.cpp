@@ -134,8 +134,18 @@ void FadeToWhite() {
 
 void WaitRetrace(uint16_t n) {
     if (n == 0) return;
-    // Polls that find a retrace in progress return at once.
-    platform::AdvanceTo(RetraceAtOrAfter(platform::NowUs()));
+    // Polls that find a retrace in progress return at once, but not in the
+    // retrace the previous WaitRetrace returned in when the clock is still
+    // at its start: nothing polled the input or waited since, so this is the
+    // next step of an animation (a window growing), and each step takes a
+    // frame. Any poll moves the clock on, so a loop that polls and then
+    // waits still waits for the next retrace only.
+    platform::Machine& m = M();
+    uint64_t now = platform::NowUs();
+    bool spent = m.retraceWaited && m.retraceWaitedUs == now;
+    platform::AdvanceTo(RetraceAtOrAfter(spent ? now + 1 : now));
+    m.retraceWaited = 1;
+    m.retraceWaitedUs = platform::NowUs();
 }
 
 void WaitNextRetrace() { WaitForRetraceStart(); }

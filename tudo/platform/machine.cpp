@@ -264,6 +264,10 @@ void DeliverKey(uint8_t code, bool down, uint16_t character) {
 void DeliverMouse(int32_t x, int32_t y, int32_t buttons) {
     Machine& m = M();
     MachineLock hold;
+    if (int32_t pressed = buttons & ~m.mouseButtons) {
+        m.mouseClicks |= pressed;
+        m.clickSeen = 0;
+    }
     m.mouseX = x;
     m.mouseY = y;
     m.mouseButtons = buttons;

@@ -55,6 +55,16 @@ struct Machine {
     // Mouse, in screen pixels before range confinement.
     int32_t mouseX, mouseY, mouseButtons;
     int32_t rangeX1, rangeX2, rangeY1, rangeY2;
+    // Buttons pressed and not yet let go by the reads, so that a click
+    // released before any read still reads as held; clickSeenUs is the
+    // time of the first read that saw them.
+    int32_t mouseClicks;
+    uint8_t clickSeen;
+    uint64_t clickSeenUs;
+
+    // The retrace start at which the last WaitRetrace returned.
+    uint8_t retraceWaited;
+    uint64_t retraceWaitedUs;
 
     uint32_t scriptNext;  // index of the next script event to apply
 

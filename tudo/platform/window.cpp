@@ -202,15 +202,50 @@ void WatchFrames() {
     }
 }
 
+// When no display answers, SDL falls back on its drivers that show nothing
+// (an off-screen buffer, or none at all), and the game would wait for a
+// player who cannot see it. Those count as a display only when asked for.
+bool ShowsNothing(const char* driver) {
+    for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(driver, hidden) != 0) continue;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return !asked || std::strcmp(asked, driver) != 0;
+    }
+    return false;
+}
+
+std::string NoDisplayMessage() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (x && *x) where = std::string(" at DISPLAY=") + x;
+    if (wayland && *wayland) where += std::string(where.empty() ? " at " : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    if (where.empty()) where = " (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return "no display found" + where +
+           ": play from a desktop session or set DISPLAY; a scripted run needs none"
+           " (MORVANE_VIDEO=headless MORVANE_SCRIPT=file)";
+}
+
 void RunWindow() {
     Display d;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-        !(d.window = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                      SDL_WINDOW_RESIZABLE)) ||
-        !(d.renderer = SDL_CreateRenderer(d.window, -1, 0))) {
+    auto sdlError = [] {
+        return "cannot open the game window: " + std::string(SDL_GetError()) +
+               " (set MORVANE_VIDEO=headless to run without a display)";
+    };
+    std::string error;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        error = sdlError();
+    else if (ShowsNothing(SDL_GetCurrentVideoDriver()))
+        error = NoDisplayMessage();
+    else if (!(d.window = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                           SDL_WINDOW_RESIZABLE)) ||
+             !(d.renderer = SDL_CreateRenderer(d.window, -1, 0)))
+        error = sdlError();
+    if (!error.empty()) {
+        if (d.window) SDL_DestroyWindow(d.window);
         std::lock_guard<std::mutex> g(startMutex);
-        startError = SDL_GetError();
+        startError = error;
         started = true;
         startCv.notify_all();
         SDL_Quit();
@@ -244,14 +279,14 @@ void RunWindow() {
 void OpenWindow() {
     stopping = false;
     started = false;
+    startError.clear();
     windowThread = std::thread(RunWindow);
     std::unique_lock<std::mutex> g(startMutex);
     startCv.wait(g, [] { return started; });
     if (!startError.empty()) {
         g.unlock();
         windowThread.join();
-        Fatal("cannot open the game window: " + startError +
-              " (set MORVANE_VIDEO=headless to run without a display)");
+        Fatal(startError);
     }
 }
 
