@@ -4,6 +4,8 @@
 #include "fight/field.h"
 #include "tudo/files.h"
 #include "tudo/music.h"
+#include "tudo/programs.h"
+#include "tudo/skipped_files.h"
 #include "tudo/video.h"
 
 namespace fight {
@@ -22,6 +24,8 @@ int16_t CountEffectFrames(const std::string& name) {
 
 void PlayEffect(const std::string& name, int16_t x, int16_t y, uint16_t wait) {
     const int16_t frames = CountEffectFrames(name);
+    tudo::Trace("effect " + name + " " + std::to_string(frames) + " frames");
+    if (frames == 0) tudo::ReportSkippedFile(FrameFile(name, 1), "is missing", "the effect is left out");
     tudo::Picture frame(tudo::Picture::WordsFor(64, 75));
     for (int16_t k = 1; k <= frames; ++k) {
         tudo::LoadImage(FrameFile(name, k), frame);

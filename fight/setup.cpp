@@ -5,6 +5,7 @@
 #include "fight/field.h"
 #include "menu/catalogues.h"
 #include "menu/field_reader.h"
+#include "menu/map_names.h"
 #include "menu/mode_file.h"
 #include "menu/options.h"
 #include "menu/party_bar.h"
@@ -14,6 +15,7 @@
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/random.h"
+#include "tudo/skipped_files.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
 
@@ -57,7 +59,7 @@ void PlaceEnemies(int16_t count) {
 }
 
 MapMonsters ReadMapMonsters(const std::string& mapName) {
-    menu::FieldReader in = menu::OpenFieldFile("map\\" + mapName + ".dat");
+    menu::FieldReader in = menu::OpenFieldFile(menu::MapFileBase(mapName) + ".dat");
     for (int i = 1; i <= 232; ++i) menu::ReadTextField(in);
     MapMonsters found;
     for (int k = 1; k <= 3; ++k) found.species[k] = menu::ReadIntegerField(in);
@@ -80,7 +82,7 @@ MonsterRecord ReadMonsterRecord(int16_t species) {
 int16_t ChooseEnemyGroup() {
     PlaceEnemies(EnemyCount(menu::ReadPartySize()));
 
-    MapMonsters map = ReadMapMonsters(menu::StripTrailingBlanks(menu::ReadMainState().mapName));
+    MapMonsters map = ReadMapMonsters(menu::ReadMainState().mapName);
     for (int16_t s = 1; s <= 2; ++s) {
         speciesNo[s] = map.species[tudo::RandomInt(3)];
         if (speciesNo[s] == 0) speciesNo[s] = 1;
@@ -108,8 +110,10 @@ int16_t ChooseEnemyGroup() {
 }
 
 std::string BackgroundFile(int16_t number) {
-    std::string name = "gif\\fundo" + std::to_string(number) + ".scr";
-    return tudo::FileExists(name) ? name : "gif\\fundo1.scr";
+    const std::string name = "gif\\fundo" + std::to_string(number) + ".scr";
+    if (tudo::FileExists(name)) return name;
+    tudo::ReportSkippedFile(name, "is missing", "gif\\fundo1.scr is shown instead");
+    return "gif\\fundo1.scr";
 }
 
 void LoadEnemyPictures() {

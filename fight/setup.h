@@ -17,7 +17,7 @@ struct MapMonsters {
     int16_t species[4] = {};  // 1..3, the three species that live on the map
     int16_t background = 0;
 };
-// Values 233..236 of "map\" + name + ".dat".
+// Values 233..236 of the map's data file (menu::MapFileBase + ".dat").
 MapMonsters ReadMapMonsters(const std::string& mapName);
 
 // Record `species` (from 1) of "data\edata.dat".

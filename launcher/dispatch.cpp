@@ -6,41 +6,53 @@
 #include "menu/state_files.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
-#include "tudo/programs.h"
 
 namespace launcher {
 
 ChildPrograms childPrograms;
 
-DispatchEnd DispatchLoop() {
+namespace {
+
+// What the player knows each program as.
+struct Program {
+    std::string name;
+    const char* what;
+};
+
+// Told on standard error; the program's own message, if any, is just above.
+DispatchResult ChildFailure(const Program& program, const tudo::ChildEnd& child) {
+    const bool missing = child.signal == 0 && child.status == tudo::kProgramCannotStart;
+    std::fprintf(stderr, "main: the %s (%s) %s. The game stops here; current\\ and savegame\\ are left as they were.\n",
+                 program.what, program.name.c_str(), tudo::DescribeChildEnd(child).c_str());
+    tudo::Trace("dispatch stops: " + program.name + " " + tudo::DescribeChildEnd(child));
+    return {missing ? DispatchEnd::ChildMissing : DispatchEnd::ChildFailed, program.name, child};
+}
+
+}  // namespace
+
+DispatchResult DispatchLoop() {
     for (;;) {
         // Keys typed at a child that ended must not reach the next one.
         tudo::RemoveKeyboard();
         tudo::DrainTypedKeys();
-        if (!tudo::FileExists(menu::kMainStateFile) || !tudo::FileExists(menu::kModeFile)) return DispatchEnd::NoGame;
+        if (!tudo::FileExists(menu::kMainStateFile) || !tudo::FileExists(menu::kModeFile))
+            return {DispatchEnd::NoGame, "", {}};
         std::string modeWord = menu::ReadModeWord();
-        // Exact comparisons: "Camp" is an unknown word and explores like any
-        // other, as does an empty file.
-        std::string program;
-        if (modeWord == "camp") {
-            program = childPrograms.explore;
-        } else if (modeWord == "combat" || modeWord == "boss") {
-            program = childPrograms.battle;
+        // Exact comparisons: "camp" explores, and so does every word not in
+        // the table ("Camp", an empty file).
+        Program program{childPrograms.explore, "exploration program"};
+        if (modeWord == "combat" || modeWord == "boss") {
+            program = {childPrograms.battle, "battle program"};
         } else if (modeWord == "quit") {
             tudo::DeleteFile(menu::kModeFile);
-            return DispatchEnd::Quit;
+            return {DispatchEnd::Quit, "", {}};
         } else if (modeWord == "hist") {
-            program = childPrograms.story;
-        } else {
-            program = childPrograms.explore;
+            program = {childPrograms.story, "story program"};
         }
-        // A program that is not there would leave the word as it was and be
-        // asked for again without end.
-        if (tudo::RunProgram({program}) == tudo::kProgramCannotStart) {
-            std::fprintf(stderr, "main: cannot start %s; back to the title\n", program.c_str());
-            tudo::Trace("cannot start " + program);
-            return DispatchEnd::ChildMissing;
-        }
+        // A program that failed, or one that is not there, leaves the word as
+        // it was and would be asked for again without end.
+        const tudo::ChildEnd child = tudo::RunChildProgram({program.name});
+        if (child.status != 0 || child.signal != 0) return ChildFailure(program, child);
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "tudo/programs.h"
+
 namespace launcher {
 
 // The programs the mode words start. Tests put stand-ins here.
@@ -14,13 +16,26 @@ struct ChildPrograms {
 };
 extern ChildPrograms childPrograms;
 
-// What ended the loop; each way back goes to the title.
+// What ended the loop.
 enum class DispatchEnd {
     Quit,          // the word was "quit": stat.dat is deleted
     NoGame,        // current\main.dat or current\stat.dat is gone
     ChildMissing,  // a program could not be started at all
+    ChildFailed,   // a program ended with an error status or by a signal
 };
 
-DispatchEnd DispatchLoop();
+struct DispatchResult {
+    DispatchEnd end = DispatchEnd::NoGame;
+    std::string program;  // the program that failed or could not start
+    tudo::ChildEnd child;  // how it ended
+    bool Failed() const { return end == DispatchEnd::ChildMissing || end == DispatchEnd::ChildFailed; }
+};
+
+// Runs programs until the game leaves the loop. A program that fails stops
+// the loop at once, with its message and a line saying which program failed
+// and how on standard error, and every file of current\ and savegame\ left
+// as the program left it: nothing of the player's game is lost, and the
+// program is not started again and again.
+DispatchResult DispatchLoop();
 
 }  // namespace launcher

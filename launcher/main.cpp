@@ -11,8 +11,9 @@ int LauncherMain(int, char**) {
     menu::launcherWidgets = true;
     if (!CheckFreeMemory()) return 1;
     SetUpScreen();
-    PlayWithoutTitle();
-    return 0;
+    // A program that failed has said so; the launcher ends with an error
+    // too, leaving the game's files for the player to look at or play on.
+    return PlayWithoutTitle().Failed() ? 1 : 0;
 }
 
 }  // namespace launcher

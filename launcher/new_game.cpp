@@ -10,19 +10,20 @@
 
 namespace launcher {
 
-void StartNewGame() {
+DispatchResult StartNewGame() {
     if (tudo::RunProgram({childPrograms.save, "L0"}) == tudo::kProgramCannotStart)
         std::fprintf(stderr, "main: cannot start %s\n", childPrograms.save.c_str());
     tudo::MakeFolder("current");
     menu::WriteModeWord("\"hist\"", 0);
-    DispatchLoop();
+    return DispatchLoop();
 }
 
-void PlayWithoutTitle() {
-    StartNewGame();
+DispatchResult PlayWithoutTitle() {
+    DispatchResult result = StartNewGame();
     tudo::FadeToBlack();
     tudo::ClearScreen();
     tudo::RestoreDefaultPalette();
+    return result;
 }
 
 }  // namespace launcher

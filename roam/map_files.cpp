@@ -1,12 +1,12 @@
 #include "roam/map_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "menu/field_reader.h"
 #include "menu/hero_table.h"
+#include "menu/map_names.h"
 #include "menu/mode_file.h"
 #include "menu/state_files.h"
 #include "roam/chests.h"
@@ -29,23 +29,16 @@ void LoadGrid(const std::string& fileName) {
     std::memcpy(mapGrid, cells.data(), sizeof mapGrid);
 }
 
-// A map's neighbour is another file of "map\", so its name is a plain DOS
-// base name: nothing that climbs out of the folder or names another drive.
-bool IsPlainMapName(const std::string& name) {
-    if (name.empty() || name.size() > 8) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-    return true;
-}
-
 // Exits and chests in use (x not 0) must lead somewhere real: a walk onto a
 // bad exit would load a file outside "map\" or land off the grid, and a bad
-// chest would be read past the hundred of "current\chest.dat".
+// chest would be read past the hundred of "current\chest.dat". An exit's
+// name is cut to 8 characters when it is taken, so that is what must stay
+// in the folder.
 void CheckTables(const std::string& fileName) {
     for (int k = 1; k <= 20; ++k) {
         const MapExit& e = exits[k];
         if (e.x == 0) continue;
-        if (!OnMap(e.targetX, e.targetY) || !IsPlainMapName(e.targetMap))
+        if (!OnMap(e.targetX, e.targetY) || !menu::StaysInMapFolder(menu::MapBaseName(e.targetMap)))
             tudo::Fatal(fileName + ": exit " + std::to_string(k) + " leads to \"" + e.targetMap + "\" (" +
                         std::to_string(e.targetX) + ", " + std::to_string(e.targetY) + "), not a cell of a map");
     }
@@ -107,16 +100,13 @@ MapNames ReadMapData(const std::string& fileName) {
 
 }  // namespace
 
-std::string MapFileBase(const std::string& mapName) { return "map\\" + menu::StripTrailingBlanks(mapName); }
-
 void LoadMap() {
-    const std::string base = MapFileBase(mainState.mapName);
+    const std::string base = menu::MapFileBase(mainState.mapName);
     LoadGrid(base + ".map");
     MapNames names = ReadMapData(base + ".dat");
 
-    const std::string music = "midi\\" + names.music + ".mid";
-    if (!tudo::FileExists(music)) tudo::Fatal(music + " is missing (the music of " + base + ".dat)");
-    tudo::LoadMusic(music);
+    // Without its song the map is explored in silence.
+    tudo::LoadMusic("midi\\" + names.music + ".mid");
     tudo::SetMusicLength(names.musicLength);
 
     for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + names.tiles[t] + ".xao", tilePics[t]);

@@ -10,8 +10,9 @@ namespace roam {
 
 // Loads the map named by mainState.mapName: the grid, the data file's
 // fields 1..232, the music, the tiles, the pointers and both object sets;
-// then leaves "camp" as the mode word. Any missing or damaged file ends the
-// program with a message naming it.
+// then leaves "camp" as the mode word. A missing song only leaves the map
+// silent; any other missing or damaged file ends the program with a message
+// naming it.
 void LoadMap();
 
 // The seven pictures "gif\" + name + ".p1" .. ".p7"; the name "1" keeps
@@ -20,8 +21,5 @@ void LoadSpriteSet(const std::string& name, SpriteSet& set);
 
 // The walking set of each party slot, by the character in its pdata file.
 void LoadPartySprites();
-
-// "map\vila" for "vila    ".
-std::string MapFileBase(const std::string& mapName);
 
 }  // namespace roam

@@ -71,7 +71,7 @@ TEST(DispatchLoop, RunsTheProgramTheModeWordNames) {
         if (s.withMain) dir.Write("current/main.dat", "Ryahn  \r\n");
         if (!s.noStat) dir.Write("current/stat.dat", s.statBytes);
         dir.Write("standin.plan", s.plan);
-        EXPECT_EQ(DispatchLoop(), s.expectedEnd);
+        EXPECT_EQ(DispatchLoop().end, s.expectedEnd);
         EXPECT_EQ(Log(dir), s.expectedRuns);
         EXPECT_EQ(dir.Exists("current/stat.dat"), s.statLeft);
         EXPECT_EQ(dir.Exists("current/main.dat"), s.withMain && s.plan.find("<no main>") == std::string::npos);
@@ -84,7 +84,7 @@ TEST(DispatchLoop, AProgramThatCannotStartEndsTheLoopInsteadOfRepeating) {
     launcher::childPrograms.battle = "standin_missing";
     dir.Write("current/main.dat", "Ryahn  \r\n");
     dir.Write("current/stat.dat", "\"combat\"\r\n");
-    EXPECT_EQ(DispatchLoop(), DispatchEnd::ChildMissing);
+    EXPECT_EQ(DispatchLoop().end, DispatchEnd::ChildMissing);
     EXPECT_TRUE(Log(dir).empty());
     EXPECT_EQ(dir.Read("current/stat.dat"), "\"combat\"\r\n");
 }
@@ -104,7 +104,7 @@ TEST(DispatchLoop, KeysTypedWhileAChildRanAreDiscarded) {
     tudo::RunProgram({"standin_roam"});
     EXPECT_TRUE(tudo::KeyPressed());
 
-    EXPECT_EQ(DispatchLoop(), DispatchEnd::Quit);
+    EXPECT_EQ(DispatchLoop().end, DispatchEnd::Quit);
     EXPECT_EQ(Log(dir), (std::vector<std::string>{"roam", "roam"}));
     EXPECT_FALSE(tudo::KeyPressed());
     unsetenv("MORVANE_SCRIPT");

@@ -172,12 +172,18 @@ TEST(RoamRobustness, LoadingRefusesWhatDoesNotFitAndNamesTheFile) {
         EXPECT_EQ(LoadFailure(), "");
         EXPECT_EQ(roam::Cell(100, 100), ' ');
     }
-    // A missing music or picture file is named, and nothing else is taken.
-    for (const char* missing : {"midi/vila.mid", "gif/aldeoes.p7", "gif/mouse.p4", "map/vila.dat"}) {
+    // A missing picture or data file is named, and nothing else is taken.
+    for (const char* missing : {"gif/aldeoes.p7", "gif/mouse.p4", "map/vila.dat"}) {
         BuiltGame game;
         std::filesystem::remove(std::filesystem::path(game.dir.path()) / missing);
         const std::string name = std::filesystem::path(missing).filename().string();
         EXPECT_NE(LoadFailure().find(name), std::string::npos) << missing;
+    }
+    // Without its song the map loads all the same.
+    {
+        BuiltGame game;
+        std::filesystem::remove(std::filesystem::path(game.dir.path()) / "midi/vila.mid");
+        EXPECT_EQ(LoadFailure(), "");
     }
 }
 

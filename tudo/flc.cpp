@@ -7,6 +7,7 @@
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 #include "tudo/picture.h"
+#include "tudo/skipped_files.h"
 #include "tudo/video.h"
 
 namespace tudo {
@@ -216,9 +217,15 @@ void WaitFrame(const FramePace& pace) {
 void PlayFlc(const std::string& fileName, int16_t interruptible) {
     Picture frame(Picture::WordsFor(kWidth, kHeight));
     SetMode13h();
-    if (!FileExists(fileName)) return;
+    if (!FileExists(fileName)) {
+        ReportSkippedFile(fileName, "is missing", "the animation is left out");
+        return;
+    }
     std::vector<uint8_t> file = ReadFileBytes(fileName);
-    if (file.size() < kFileHeaderSize) return;
+    if (file.size() < kFileHeaderSize) {
+        ReportSkippedFile(fileName, "is too short to be an animation", "the animation is left out");
+        return;
+    }
 
     ChunkReader header{file.data(), kFileHeaderSize};
     header.Long();  // file size
@@ -228,7 +235,10 @@ void PlayFlc(const std::string& fileName, int16_t interruptible) {
     uint16_t height = header.Word();
     header.Long();  // depth and flags
     uint32_t speed = header.Long();
-    if ((type != kTypeFli && type != kTypeFlc) || width != kWidth || height != kHeight) return;
+    if ((type != kTypeFli && type != kTypeFlc) || width != kWidth || height != kHeight) {
+        ReportSkippedFile(fileName, "is not a 320 x 200 animation", "the animation is left out");
+        return;
+    }
     FramePace pace = ReadPace(type, speed);
 
     // The file holds one frame more than its count: the ring frame that

@@ -8,6 +8,7 @@
 #include "tudo/picture.h"
 #include "tudo/platform/audio.h"
 #include "tudo/programs.h"
+#include "tudo/skipped_files.h"
 #include "tudo/video.h"
 
 namespace tudo {
@@ -28,14 +29,18 @@ bool BlasterSet() {
 
 }  // namespace
 
+// Without a sound card there is nothing to play; without the file the
+// program goes on in silence.
 void LoadMusic(const std::string& fileName) {
-    if (!BlasterSet() || !FileExists(fileName)) {
-        musicOn = 0;
+    musicOn = 0;
+    if (!BlasterSet()) return;
+    if (!FileExists(fileName)) {
+        ReportSkippedFile(fileName, "is missing", "no music");
         return;
     }
     const int32_t size = FileSize(fileName);
     if (size == 0) {
-        musicOn = 0;
+        ReportSkippedFile(fileName, "is empty", "no music");
         return;
     }
     musicOn = -1;

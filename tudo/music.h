@@ -13,6 +13,8 @@ extern std::vector<uint16_t> musicBuffer; // the file's bytes, file size / 2 + 1
 extern int32_t musicStart;                // the BIOS clock at the last start, 0 before any
 extern int32_t musicLength;               // ticks after which the song starts again; 0 never
 
+// Without BLASTER, or when the file is missing or empty, no song is loaded
+// and the other calls do nothing.
 void LoadMusic(const std::string& fileName);
 void StartMusic();
 void StopMusic();

@@ -9,10 +9,22 @@ namespace tudo {
 // all (its file is missing or cannot be run), as a shell reports it.
 constexpr int kProgramCannotStart = 127;
 
+// How a child program ended.
+struct ChildEnd {
+    int status = 0;  // its exit status; 128 + the signal when a signal ended it
+    int signal = 0;  // the signal that ended it; 0 when it ended by itself
+};
+
 // Runs a game program found next to the running executable, from an argument
 // vector (never through a shell), and waits for it. args[0] is the program's
-// name ("roam", "savegame"). Returns its exit status.
+// name ("roam", "savegame").
+ChildEnd RunChildProgram(const std::vector<std::string>& args);
+// The same, for callers that need only the status.
 int RunProgram(const std::vector<std::string>& args);
+
+// The end of a child in a player's words: "ended with error status 1",
+// "was stopped by signal 15 (Terminated)", "could not be started".
+std::string DescribeChildEnd(const ChildEnd& end);
 
 // Every program's main: attaches to the session's machine (or makes one),
 // seeds the random generator, runs `body`, and turns a FatalError into a

@@ -8,6 +8,7 @@
 #include "tudo/files.h"
 #include "tudo/platform/audio.h"
 #include "tudo/programs.h"
+#include "tudo/skipped_files.h"
 
 namespace tudo {
 
@@ -80,11 +81,20 @@ void PlaySample(const std::string& fileName, int32_t rate) {
     // The DSP reset silences whatever is still playing, even when nothing
     // new follows.
     platform::CardPlaySample(nullptr, 0, 0);
-    if (!FileExists(fileName)) return;
+    if (!FileExists(fileName)) {
+        ReportSkippedFile(fileName, "is missing", "no sound");
+        return;
+    }
     std::ifstream in(HostPath(fileName), std::ios::binary | std::ios::ate);
-    if (!in) return;
+    if (!in) {
+        ReportSkippedFile(fileName, "cannot be read", "no sound");
+        return;
+    }
     const int64_t length = int64_t(in.tellg());
-    if (length <= 44) return;
+    if (length <= 44) {
+        ReportSkippedFile(fileName, "is too short to hold a sound", "no sound");
+        return;
+    }
     sampleBuffer.assign(size_t(kMaxSamples), 0x80);
     in.seekg(kSampleStart);
     in.read(reinterpret_cast<char*>(sampleBuffer.data()), kMaxSamples);

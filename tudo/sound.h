@@ -15,7 +15,8 @@ extern int16_t dmaCountPort;  // the count register of that channel
 void InitSound();
 void SoundEffectsOff();
 // Starts playing the sample file and returns at once; the next sample cuts
-// it off. The first 43 bytes are skipped and the last one left out.
+// it off. The first 43 bytes are skipped and the last one left out. A file
+// that is missing or holds no sample (44 bytes or less) plays nothing.
 void PlaySample(const std::string& fileName, int32_t rate);
 
 // Hands `length` samples to the card on the DMA channel of `sbDma`.

@@ -4,13 +4,17 @@
 // "standin.plan" (N = the runs so far, this one included): "TICKS|CONTENT"
 // waits TICKS clock ticks, then writes CONTENT as current\stat.dat (one
 // line, CR LF). CONTENT "<empty>" writes an empty stat.dat, "<no main>"
-// deletes current\main.dat. Past the plan's end the stand-in writes "quit",
-// so no test can loop for ever.
+// deletes current\main.dat; "<fail>" stops with a fatal error and "<signal>"
+// is ended by SIGTERM, both writing nothing, as a program that fails at
+// start. Past the plan's end the stand-in writes "quit", so no test can loop
+// for ever.
 #pragma once
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
 #include "tudo/video.h"
@@ -34,6 +38,8 @@ inline int Body(int argc, char** argv) {
     size_t bar = step.find('|');
     tudo::DelayTicks(uint16_t(std::stoi(step.substr(0, bar))));
     std::string content = step.substr(bar + 1);
+    if (content == "<fail>") tudo::Fatal(std::string("the stand-in for ") + role + " fails at start");
+    if (content == "<signal>") std::raise(SIGTERM);
     if (content == "<no main>") {
         tudo::DeleteFile("current\\main.dat");
     } else if (content == "<empty>") {

@@ -38,7 +38,7 @@ bool PlainProgramName(const std::string& name) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
+ChildEnd RunChildProgram(const std::vector<std::string>& args) {
     if (args.empty() || !PlainProgramName(args[0])) Fatal("bad program name to run");
     std::string line = "run";
     for (const std::string& a : args) line += " " + a;
@@ -51,7 +51,7 @@ int RunProgram(const std::vector<std::string>& args) {
     platform::M();  // the child attaches to this machine
     pid_t parent = getpid();
 
-    int status = kProgramCannotStart;
+    ChildEnd end{kProgramCannotStart, 0};
     pid_t pid = fork();
     if (pid < 0) Fatal(std::string("cannot start ") + args[0] + ": " + std::strerror(errno));
     if (pid == 0) {
@@ -66,7 +66,12 @@ int RunProgram(const std::vector<std::string>& args) {
         int raw;
         pid_t done = waitpid(pid, &raw, WNOHANG);
         if (done == pid) {
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            if (WIFSIGNALED(raw)) {
+                end.signal = WTERMSIG(raw);
+                end.status = 128 + end.signal;
+            } else {
+                end.status = WEXITSTATUS(raw);
+            }
             break;
         }
         if (done < 0 && errno != EINTR) break;
@@ -77,9 +82,22 @@ int RunProgram(const std::vector<std::string>& args) {
         timespec nap{0, 10 * 1000000};
         nanosleep(&nap, nullptr);
     }
-    Trace("end " + args[0] + " " + std::to_string(status));
+    Trace("end " + args[0] + " " + std::to_string(end.status) +
+          (end.signal != 0 ? " signal " + std::to_string(end.signal) : std::string()));
     if (platform::QuitRequested()) throw SessionEnd{platform::M().quitStatus};
-    return status;
+    return end;
+}
+
+int RunProgram(const std::vector<std::string>& args) { return RunChildProgram(args).status; }
+
+std::string DescribeChildEnd(const ChildEnd& end) {
+    if (end.signal != 0) {
+        const char* name = strsignal(end.signal);
+        return "was stopped by signal " + std::to_string(end.signal) + (name ? std::string(" (") + name + ")" : "");
+    }
+    if (end.status == kProgramCannotStart) return "could not be started";
+    if (end.status == 0) return "ended normally";
+    return "ended with error status " + std::to_string(end.status);
 }
 
 }  // namespace tudo
