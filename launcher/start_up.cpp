@@ -70,7 +70,9 @@ void SetUpScreen() {
     tudo::FadeToBlack();
     tudo::ClearScreen();
     tudo::RestoreDefaultPalette();
-    tudo::SetScreenBlack();
+    // The credits' pictures bring their own colours; until then the screen
+    // keeps the default ones, not a black table.
+    tudo::SetMode13h();
     tudo::InitSound();
     tudo::MouseReset();
     menu::ApplySoundOptions();

@@ -2,14 +2,17 @@
 
 namespace menu {
 
+// Lists read from the files are checked when they are read; these guards
+// keep a list built wrong in memory inside its eight places.
 void TakeOutItem(ItemList& bag, int16_t place) {
+    if (place < 1 || place > bag.count || bag.count > kBackpackPlaces) return;
     for (int16_t p = place; p < kBackpackPlaces; ++p) bag.place[p] = bag.place[p + 1];
     bag.place[kBackpackPlaces] = 0;
-    if (bag.count > 0) --bag.count;
+    --bag.count;
 }
 
 void PutInItem(ItemList& bag, int16_t id) {
-    if (bag.count >= kBackpackPlaces) return;
+    if (bag.count < 0 || bag.count >= kBackpackPlaces) return;
     ++bag.count;
     bag.place[bag.count] = id;
 }

@@ -7,15 +7,33 @@
 namespace menu {
 namespace {
 
-// Skips to record `id` of a catalogue of `valuesPerRecord` values and leaves
-// the reader at its first value.
-FieldReader OpenRecord(const char* baseName, int16_t id, int valuesPerRecord, const char* what) {
+ItemRecord ReadItemValues(FieldReader& in) {
+    ItemRecord item;
+    item.name = ReadTextField(in);
+    item.kind = ReadIntegerField(in);
+    item.droppable = ReadIntegerField(in);
+    item.attackBonus = ReadIntegerField(in);
+    item.defenseBonus = ReadIntegerField(in);
+    return item;
+}
+
+SpellRecord ReadSpellValues(FieldReader& in) {
+    SpellRecord spell;
+    spell.name = ReadTextField(in);
+    spell.mpCost = ReadIntegerField(in);
+    return spell;
+}
+
+void SkipItem(FieldReader& in) { ReadItemValues(in); }
+void SkipSpell(FieldReader& in) { ReadSpellValues(in); }
+
+// Leaves the reader at the first value of record `id`. The records before
+// it are read the way the record itself is, so an empty line in front of a
+// number is skipped there as it is here and no record starts early.
+FieldReader OpenRecord(const char* baseName, int16_t id, void (*skipRecord)(FieldReader&), const char* what) {
     FieldReader in = OpenFieldFile(CatalogueFile(baseName));
-    for (int record = 1; record < id; ++record) {
-        if (AtEndOfFields(in)) break;
-        for (int value = 1; value <= valuesPerRecord; ++value) ReadTextField(in);
-    }
-    if (AtEndOfFields(in)) tudo::Fatal(in.fileName + " has no " + what + " " + std::to_string(id));
+    for (int16_t record = 1; record < id && !AtEndOfFields(in); ++record) skipRecord(in);
+    if (id < 1 || AtEndOfFields(in)) tudo::Fatal(in.fileName + " has no " + what + " " + std::to_string(id));
     return in;
 }
 
@@ -26,22 +44,13 @@ std::string CatalogueFile(const std::string& baseName) {
 }
 
 ItemRecord ReadItemRecord(int16_t id) {
-    FieldReader in = OpenRecord("items", id, 5, "item");
-    ItemRecord item;
-    item.name = ReadTextField(in);
-    item.kind = ReadIntegerField(in);
-    item.droppable = ReadIntegerField(in);
-    item.attackBonus = ReadIntegerField(in);
-    item.defenseBonus = ReadIntegerField(in);
-    return item;
+    FieldReader in = OpenRecord("items", id, SkipItem, "item");
+    return ReadItemValues(in);
 }
 
 SpellRecord ReadSpellRecord(int16_t id) {
-    FieldReader in = OpenRecord("magia", id, 2, "spell");
-    SpellRecord spell;
-    spell.name = ReadTextField(in);
-    spell.mpCost = ReadIntegerField(in);
-    return spell;
+    FieldReader in = OpenRecord("magia", id, SkipSpell, "spell");
+    return ReadSpellValues(in);
 }
 
 std::string ItemName(int16_t id) {

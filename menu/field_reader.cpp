@@ -78,9 +78,16 @@ FieldReader FieldsOfText(const std::string& name, const std::string& text) {
     return r;
 }
 
-bool AtEndOfFields(FieldReader& r) {
-    while (!AtEnd(r) && (IsBlank(Peek(r)) || IsLineEnd(Peek(r)))) ++r.pos;
-    return AtEnd(r);
+bool AtEndOfFields(const FieldReader& r) {
+    for (size_t at = r.pos; at < r.bytes.size(); ++at)
+        if (!IsBlank(r.bytes[at]) && !IsLineEnd(r.bytes[at])) return false;
+    return true;
+}
+
+bool AtEndOfText(const FieldReader& r) {
+    for (size_t at = r.pos; at < r.bytes.size(); ++at)
+        if (!IsBlank(r.bytes[at])) return false;
+    return true;
 }
 
 std::string ReadTextField(FieldReader& r) {
@@ -89,9 +96,10 @@ std::string ReadTextField(FieldReader& r) {
     std::string text;
     if (Peek(r) == '"') {
         ++r.pos;
-        // An unclosed quote runs to the line end.
-        while (!AtEnd(r) && Peek(r) != '"' && !IsLineEnd(Peek(r))) text += char(r.bytes[r.pos++]);
-        if (!AtEnd(r) && Peek(r) == '"') ++r.pos;
+        // A quoted value runs to its closing quote, over line ends too; an
+        // unclosed one runs to the end of the file.
+        while (!AtEnd(r) && Peek(r) != '"') text += char(r.bytes[r.pos++]);
+        if (!AtEnd(r)) ++r.pos;
     } else {
         while (!AtEnd(r) && Peek(r) != ',' && !IsLineEnd(Peek(r))) text += char(r.bytes[r.pos++]);
         text = StripTrailingBlanks(text);
@@ -115,7 +123,30 @@ std::string NumberText(int32_t value) {
 
 std::string NumberLine(int32_t value) { return NumberText(value) + "\r\n"; }
 
-std::string TextLine(const std::string& text) { return text + "\r\n"; }
+namespace {
+
+// The reader gives a bare value back without its leading and trailing
+// blanks, cut at a comma or a line end, and takes one that opens with a
+// quote for a quoted value. Only the trailing blanks may go: every reader
+// strips them anyway.
+bool ReadsBackBare(const std::string& text) {
+    const std::string kept = StripTrailingBlanks(text);
+    if (kept.empty()) return false;
+    if (IsBlank(uint8_t(kept.front())) || kept.front() == '"') return false;
+    for (char c : kept)
+        if (c == ',' || IsLineEnd(uint8_t(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string TextLine(const std::string& text, const std::string& fileName) {
+    if (ReadsBackBare(text)) return text + "\r\n";
+    // Inside quotes a value can hold anything but the quote that ends it.
+    if (text.find('"') != std::string::npos)
+        tudo::Fatal(fileName + ": the text [" + text + "] cannot be stored, it holds a double quote and needs quoting");
+    return "\"" + text + "\"\r\n";
+}
 
 std::string PaddedText(const std::string& text, size_t width) {
     std::string out = text.substr(0, width);

@@ -3,7 +3,7 @@
 // Reading: the values of a file form one stream. A value ends at a comma or a
 // line end and the next begins after it; leading blanks are skipped; a value
 // that opens with a double quote runs to the closing quote and may hold
-// commas. Numbers also skip empty lines in front of them.
+// commas and line ends. Numbers also skip empty lines in front of them.
 //
 // Writing: one value per line, CR LF ends. A number is a minus sign or one
 // blank, its digits, one trailing blank ("-3 ", " 5 ").
@@ -27,8 +27,11 @@ FieldReader OpenFieldFile(const std::string& dosName);
 // A reader over bytes already in memory (`name` is used in messages).
 FieldReader FieldsOfText(const std::string& name, const std::string& text);
 
-// True when nothing but blanks and line ends is left.
-bool AtEndOfFields(FieldReader& reader);
+// True when nothing but blanks and line ends is left; the reader stays
+// where it is, so an empty line can still be read as an empty text value.
+bool AtEndOfFields(const FieldReader& reader);
+// True when nothing but blanks is left: a line end still ends an empty value.
+bool AtEndOfText(const FieldReader& reader);
 
 // Each Fatal, naming the file, when the file has run out or the value is not
 // a number in range.
@@ -39,7 +42,12 @@ int16_t ReadIntegerField(FieldReader& reader);
 // " 5 " and "-3 ", without the line end.
 std::string NumberText(int32_t value);
 std::string NumberLine(int32_t value);
-std::string TextLine(const std::string& text);
+// A text value on a line of its own, written so that ReadTextField gives it
+// back: bare as a rule (trailing blanks may be lost, every reader strips
+// them), in double quotes when it is blank or holds a comma or a line end
+// or opens with a blank or a quote. Fatal, naming `fileName`, for a value
+// that needs the quotes and holds a quote itself.
+std::string TextLine(const std::string& text, const std::string& fileName = "a text file");
 // Filled with blanks (or cut) to exactly `width` characters.
 std::string PaddedText(const std::string& text, size_t width);
 std::string StripTrailingBlanks(std::string text);

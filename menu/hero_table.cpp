@@ -61,6 +61,17 @@ void ExchangeFiles(const std::string& first, const std::string& second) {
     tudo::RenameFile(kTransitName, second);
 }
 
+// The equipment fields hold item ids (0 empty); only the second hand may
+// hold -1, the hand a two-handed item takes.
+void CheckEquipment(const HeroRecord& hero, int16_t slot) {
+    const int16_t lowest[3] = {0, -1, 0};
+    const int16_t held[3] = {hero.hand1, hero.hand2, hero.wear};
+    for (int f = 0; f < 3; ++f)
+        if (held[f] < lowest[f])
+            tudo::Fatal(HeroFile(slot) + ": line " + std::to_string(14 + f) + " holds item " +
+                        std::to_string(held[f]) + ", not an id of the catalogue");
+}
+
 }  // namespace
 
 int16_t& HeroField(HeroRecord& hero, int16_t k) {
@@ -73,6 +84,7 @@ void LoadHeroTable(HeroTable& table) {
     for (int16_t slot = 1; slot <= kPartySlots; ++slot) {
         FieldReader in = OpenFieldFile(HeroFile(slot));
         for (int16_t k = 1; k <= kHeroFields; ++k) HeroField(loaded.slot[slot], k) = ReadIntegerField(in);
+        CheckEquipment(loaded.slot[slot], slot);
     }
     for (int16_t slot = 1; slot <= kPartySlots; ++slot) WorkOutAttackAndDefense(loaded.slot[slot]);
     table = loaded;

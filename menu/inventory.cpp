@@ -11,7 +11,7 @@
 namespace menu {
 
 void InventoryScreen() {
-    ItemList store = ReadItemList(kInventoryFile);
+    ItemList store = ReadPartyStore();
     FillBox(191, 26, 208, 109, kWindowFill);
     OutlineBox(189, 25, 210, 110, kOuterOutline);
     OutlineBox(190, 26, 209, 109, kInnerOutline);

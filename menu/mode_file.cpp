@@ -5,24 +5,27 @@
 
 namespace menu {
 
+// The word is the first value of the file, not the first that is not
+// empty: an empty first line is an empty word.
 std::string ReadModeWord() {
     FieldReader in = OpenFieldFile(kModeFile);
-    if (AtEndOfFields(in)) return "";
+    if (AtEndOfText(in)) return "";
     return ReadTextField(in);
 }
 
 int16_t ReadModeNumber() {
     FieldReader in = OpenFieldFile(kModeFile);
-    if (AtEndOfFields(in)) return 0;
+    if (AtEndOfText(in)) return 0;
     ReadTextField(in);
     if (AtEndOfFields(in)) return 0;
     return ReadIntegerField(in);
 }
 
-void WriteModeWord(const std::string& storedWord) { tudo::WriteFileText(kModeFile, TextLine(storedWord)); }
+// Written as given: the quotes some writers put round their word are theirs.
+void WriteModeWord(const std::string& storedWord) { tudo::WriteFileText(kModeFile, storedWord + "\r\n"); }
 
 void WriteModeWord(const std::string& storedWord, int16_t number) {
-    tudo::WriteFileText(kModeFile, TextLine(storedWord) + TextLine(std::to_string(number)));
+    tudo::WriteFileText(kModeFile, storedWord + "\r\n" + std::to_string(number) + "\r\n");
 }
 
 }  // namespace menu

@@ -51,8 +51,13 @@ constexpr const char* kMainStateFile = "current\\main.dat";
 constexpr const char* kExperienceFile = "current\\pexp.dat";
 constexpr const char* kInventoryFile = "current\\iventory.dat";
 
+// A backpack: Fatal, naming the file, unless its count is 0..8 and places
+// 1..count hold items and the rest 0.
 ItemList ReadItemList(const std::string& dosName);
+// "current\iventory.dat": its count line is read and never used.
+ItemList ReadPartyStore();
 void WriteItemList(const std::string& dosName, const ItemList& list);
+// Fatal, naming the file, for a place holding a negative id (of either list).
 SpellList ReadSpellList(const std::string& dosName);
 void WriteSpellList(const std::string& dosName, const SpellList& list);
 

@@ -1,5 +1,8 @@
 #include "roam/chests.h"
 
+#include <cstdint>
+
+#include "menu/backpack.h"
 #include "menu/catalogues.h"
 #include "menu/field_reader.h"
 #include "menu/item_pictures.h"
@@ -31,10 +34,19 @@ void ShowFoundItem(int32_t item) {
 
 }  // namespace
 
+// An item goes into a backpack place of 16 bits, and the money of a chest
+// is added to a purse that never holds more than kMaxMoney; anything else
+// would be cut to another item or overflow on the way.
 ChestContents ReadChestContents() {
     menu::FieldReader in = menu::OpenFieldFile(kChestFile);
     ChestContents chests;
-    for (int16_t n = 1; n <= kChests; ++n) chests.content[n] = menu::ReadLongField(in);
+    for (int16_t n = 1; n <= kChests; ++n) {
+        const int32_t v = menu::ReadLongField(in);
+        if (v > INT16_MAX || v < -menu::kMaxMoney)
+            tudo::Fatal(std::string(kChestFile) + ": chest " + std::to_string(n) + " holds " + std::to_string(v) +
+                        ", neither an item nor an amount of money");
+        chests.content[n] = v;
+    }
     return chests;
 }
 
@@ -58,7 +70,10 @@ std::string BackpackFullLine(int16_t language) {
 }
 
 void OpenChest(int16_t c) {
-    if (c < 1 || c > kChests) tudo::Fatal("chest " + std::to_string(c) + " of map " + loadedMap + " is not 1..100");
+    // The number comes from the map's data file, which its loader checks.
+    if (c < 1 || c > kChests)
+        tudo::Fatal("map\\" + menu::StripTrailingBlanks(loadedMap) + ".dat: chest " + std::to_string(c) +
+                    " is not 1..100");
     ChestContents chests = ReadChestContents();
     menu::ItemList backpack = menu::ReadItemList(menu::BackpackFile(1));
     const int32_t v = chests.content[c];
@@ -69,9 +84,8 @@ void OpenChest(int16_t c) {
     }
     if (v > 0) {
         ShowFoundItem(v);
-        if (backpack.count < 8) {
-            ++backpack.count;
-            backpack.place[backpack.count] = int16_t(v);
+        if (backpack.count < menu::kBackpackPlaces) {
+            menu::PutInItem(backpack, int16_t(v));
             chests.content[c] = 0;
             menu::WriteItemList(menu::BackpackFile(1), backpack);
             WriteChestContents(chests);

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,38 @@ TEST(NumberWriter, WritesSignOrBlankDigitsAndOneTrailingBlank) {
 
 TEST(FieldReader, FollowsTheCommaAndQuoteRule) {
     menu::FieldReader in = menu::FieldsOfText(
-        "fixture", "  \"Espada, longa\"  ,7\r\nEscudo de ferro   \r\n\r\n  -12 ,a,b\n\"sem fim\r\n,c\r 9");
+        "fixture", "  \"Espada, longa\"  ,7\r\nEscudo de ferro   \r\n\r\n  -12 ,a,b\n\"duas\r\nlinhas\" resto\r\n,c\r 9"
+                   "\r\n\"sem fim\r\n 5 \r\n");
     EXPECT_EQ(menu::ReadTextField(in), "Espada, longa");
     EXPECT_EQ(menu::ReadIntegerField(in), 7);
     EXPECT_EQ(menu::ReadTextField(in), "Escudo de ferro");
     EXPECT_EQ(menu::ReadIntegerField(in), -12);  // numbers skip the empty line
     EXPECT_EQ(menu::ReadTextField(in), "a");
     EXPECT_EQ(menu::ReadTextField(in), "b");
-    EXPECT_EQ(menu::ReadTextField(in), "sem fim");  // an unclosed quote ends at the line end
+    // A quoted value runs over the line end to its closing quote; what
+    // follows the quote up to the value's end is dropped.
+    EXPECT_EQ(menu::ReadTextField(in), "duas\r\nlinhas");
     EXPECT_EQ(menu::ReadTextField(in), "");
     EXPECT_EQ(menu::ReadTextField(in), "c");
     EXPECT_EQ(menu::ReadLongField(in), 9);
+    EXPECT_FALSE(menu::AtEndOfFields(in));
+    EXPECT_EQ(menu::ReadTextField(in), "sem fim\r\n 5 \r\n");  // an unclosed quote runs to the end
     EXPECT_TRUE(menu::AtEndOfFields(in));
     EXPECT_THROW(menu::ReadTextField(in), tudo::FatalError);
+}
+
+// Looking at the end must not move the reader: an empty line is still an
+// empty text value after the look.
+TEST(FieldReader, LookingForTheEndLeavesAnEmptyLineToBeRead) {
+    menu::FieldReader in = menu::FieldsOfText("fixture", "\r\n  \r\nnome\r\n");
+    EXPECT_FALSE(menu::AtEndOfFields(in));
+    EXPECT_FALSE(menu::AtEndOfText(in));
+    EXPECT_EQ(menu::ReadTextField(in), "");
+    EXPECT_EQ(menu::ReadTextField(in), "");
+    EXPECT_EQ(menu::ReadTextField(in), "nome");
+    EXPECT_TRUE(menu::AtEndOfFields(in));
+    menu::FieldReader blanks = menu::FieldsOfText("fixture", "   ");
+    EXPECT_TRUE(menu::AtEndOfText(blanks));
 }
 
 TEST(FieldReader, RefusesWhatIsNotANumberInRange) {
@@ -91,6 +111,101 @@ TEST(MainState, KeepsASevenLetterNameAndPadsShorterOnes) {
     EXPECT_EQ(menu::HeroDisplayName(1), "Ana");
     EXPECT_EQ(menu::ReadPartySize(), 3);
     EXPECT_EQ(menu::ReadMoney(), 1500);
+}
+
+// A name that the reader would cut at a comma, or whose leading blank it
+// would skip, goes into quotes; a plain name stays bare, as the game writes it.
+TEST(MainState, ANameThatNeedsQuotesIsWrittenInThem) {
+    struct Case {
+        const char* name;
+        const char* line1;
+    } cases[] = {{"Ry,3", "\"Ry,3   \"\r\n"}, {"Ryahn", "Ryahn  \r\n"},       {" Ry", "\" Ry    \"\r\n"},
+                 {"", "\"       \"\r\n"},        {"a\"b", "a\"b    \r\n"},       {"Kaelthr99", "Kaelthr\r\n"}};
+    const std::string rest = " 1500 \r\n-7 \r\n 3 \r\n 42 \r\n 17 \r\nvila    \r\n 2 \r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDir dir;
+        dir.Write("current/main.dat", "Ana    \r\n" + rest);
+        menu::MainState state = menu::ReadMainState();
+        state.heroName = c.name;
+        menu::WriteMainState(state);
+        EXPECT_EQ(dir.Read("current/main.dat"), c.line1 + rest);
+        menu::MainState back = menu::ReadMainState();
+        EXPECT_EQ(back.heroName, std::string(c.name).substr(0, 7));
+        EXPECT_EQ(back.storyStage, 2);
+        EXPECT_EQ(menu::HeroDisplayName(1), std::string(c.name).substr(0, 7));
+    }
+}
+
+// Seeded random names and map names, written and read back: each comes
+// back as the reader gives it (cut to its field, trailing blanks gone) and
+// every value after it is unchanged, or the write is refused, naming the
+// file and leaving it as it was, because the text needs quotes and holds
+// one.
+TEST(MainState, RandomTextValuesSurviveTheWriteAndTheRead) {
+    GameDir dir;
+    const std::string alphabet = "aaaaRyZ9~'_-.   ,,\"\t\r\n";
+    std::mt19937 rng(20240611);
+    auto randomText = [&] {
+        std::string text;
+        for (int n = int(rng() % 11); n > 0; --n) text += alphabet[rng() % alphabet.size()];
+        return text;
+    };
+    auto asRead = [](std::string text, size_t width) {
+        text = text.substr(0, width);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        return text;
+    };
+    auto cannotBeStored = [&](const std::string& text, size_t width) {
+        const std::string kept = asRead(text, width);
+        const bool needsQuotes = kept.empty() || kept.find_first_of(",\r\n") != std::string::npos ||
+                                 kept[0] == ' ' || kept[0] == '\t' || kept[0] == '"';
+        return needsQuotes && text.substr(0, width).find('"') != std::string::npos;
+    };
+    dir.Write("current/main.dat", "Ryahn  \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n 1 \r\nvila    \r\n 0 \r\n");
+    int written = 0, refused = 0;
+    for (int n = 0; n < 3000; ++n) {
+        menu::MainState state;
+        state.heroName = randomText();
+        state.mapName = randomText();
+        state.money = int32_t(rng() % 2100000001u);
+        state.spareTotal = int32_t(rng());
+        state.partySize = int16_t(1 + rng() % 5);
+        state.posX = int16_t(1 + rng() % 100);
+        state.posY = int16_t(1 + rng() % 100);
+        state.storyStage = int16_t(rng());
+        const std::string before = dir.Read("current/main.dat");
+        SCOPED_TRACE("name [" + state.heroName + "] map [" + state.mapName + "]");
+        try {
+            menu::WriteMainState(state);
+        } catch (const tudo::FatalError& error) {
+            ++refused;
+            EXPECT_TRUE(cannotBeStored(state.heroName, 7) || cannotBeStored(state.mapName, 8)) << error.what();
+            EXPECT_NE(std::string(error.what()).find("current\\main.dat"), std::string::npos) << error.what();
+            EXPECT_EQ(dir.Read("current/main.dat"), before);
+            continue;
+        }
+        ++written;
+        EXPECT_FALSE(cannotBeStored(state.heroName, 7) || cannotBeStored(state.mapName, 8));
+        menu::MainState back = menu::ReadMainState();
+        EXPECT_EQ(back.heroName, asRead(state.heroName, 7));
+        EXPECT_EQ(back.mapName, asRead(state.mapName, 8));
+        EXPECT_EQ(back.money, state.money);
+        EXPECT_EQ(back.spareTotal, state.spareTotal);
+        EXPECT_EQ(back.partySize, state.partySize);
+        EXPECT_EQ(back.posX, state.posX);
+        EXPECT_EQ(back.posY, state.posY);
+        EXPECT_EQ(back.storyStage, state.storyStage);
+        // What was read is written again and read the same.
+        menu::WriteMainState(back);
+        menu::MainState again = menu::ReadMainState();
+        EXPECT_EQ(again.heroName, back.heroName);
+        EXPECT_EQ(again.mapName, back.mapName);
+        EXPECT_EQ(again.storyStage, back.storyStage);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(written, 1000);
+    EXPECT_GT(refused, 10);
 }
 
 TEST(HeroTable, CharacterTableNamesTheNineCharacters) {
@@ -332,6 +447,41 @@ TEST(Catalogues, LookUpTheLanguageInForceAndGiveNeutralAnswersForNoItem) {
     EXPECT_THROW(menu::SpellCost(3), tudo::FatalError);
 }
 
+// Skipping the records before the one looked up reads them as that record
+// is read: names as text values (an empty line is an empty name, a quoted
+// name may run over a line end), numbers past empty lines in front of them.
+TEST(Catalogues, EarlierRecordsAreSkippedTheWayTheyAreRead) {
+    GameDir dir;
+    dir.Write("options.dat", Lines({0, 1, 1, 2, 0}));
+    dir.Write("data/items.dt2",
+              "Long sword\r\n\r\n 1 \r\n 1 \r\n\r\n 7 \r\n 0 \r\n"
+              "\r\n 8 \r\n 0 \r\n 0 \r\n 3 \r\n"
+              "\"Bread, hot\r\nloaf\"\r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n"
+              "Cape\r\n 9 \r\n 1 \r\n 0 \r\n 2 \r\n");
+    struct Case {
+        int16_t id;
+        const char* name;
+        int16_t kind, defense;
+    } cases[] = {{1, "Long sword", 1, 0}, {2, "", 8, 3}, {3, "Bread, hot\r\nloaf", 0, 0}, {4, "Cape", 9, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(menu::ItemName(c.id), c.name);
+        EXPECT_EQ(menu::ItemKind(c.id), c.kind);
+        int16_t attack = 0, defense = 0;
+        menu::ItemBonuses(c.id, attack, defense);
+        EXPECT_EQ(defense, c.defense);
+    }
+    std::string message = FatalMessage([] { menu::ItemKind(5); });
+    EXPECT_NE(message.find("data\\items.dt2 has no item 5"), std::string::npos) << message;
+
+    dir.Write("data/magia.dt2", "Cura\r\n\r\n 4 \r\n\"Fogo,\r\ngrande\"\r\n\r\n\r\n 12 \r\nGelo\r\n 7 \r\n");
+    EXPECT_EQ(menu::SpellCost(1), 4);
+    EXPECT_EQ(menu::SpellName(2), "Fogo,\r\ngrande");
+    EXPECT_EQ(menu::SpellCost(2), 12);
+    EXPECT_EQ(menu::SpellName(3), "Gelo");
+    EXPECT_EQ(menu::SpellCost(3), 7);
+}
+
 TEST(ModeFile, ReadsQuotedOrBareWordsAndWritesExactBytes) {
     GameDir dir;
     struct Case {
@@ -339,12 +489,17 @@ TEST(ModeFile, ReadsQuotedOrBareWordsAndWritesExactBytes) {
         const char* word;
         int16_t number;
     } cases[] = {{"\"combat\"\r\n", "combat", 0}, {"camp\r\n", "camp", 0}, {"  \"hist\"\r\n-4\r\n", "hist", -4},
-                 {"boss\r\n 3 \r\n", "boss", 3}, {"", "", 0}, {"\r\n", "", 0}};
+                 {"boss\r\n 3 \r\n", "boss", 3}, {"", "", 0}, {"\r\n", "", 0}, {"   ", "", 0},
+                 {"  \r\n7\r\n", "", 7}};
     for (const Case& c : cases) {
         dir.Write("current/stat.dat", c.bytes);
         EXPECT_EQ(menu::ReadModeWord(), c.word) << c.bytes;
         EXPECT_EQ(menu::ReadModeNumber(), c.number) << c.bytes;
     }
+    // The word is the first value, not the first line that holds one: an
+    // empty first line is an empty word, which the dispatcher runs as camp.
+    dir.Write("current/stat.dat", "\r\ncombat\r\n");
+    EXPECT_EQ(menu::ReadModeWord(), "");
     menu::WriteModeWord("\"hist\"", 0);
     EXPECT_EQ(dir.Read("current/stat.dat"), "\"hist\"\r\n0\r\n");
     menu::WriteModeWord("\"hist\"", -4);
