@@ -161,7 +161,7 @@ TEST(GameData, CataloguesHoldTheSameMessagesInBothLanguages) {
 
 TEST(GameData, FreshGameHasItsOptionsFoldersAndStartingSlot) {
     std::vector<uint8_t> options = ReadBytes(GameDirectory() / "options.dat");
-    EXPECT_EQ(std::string(options.begin(), options.end()), " 0 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n");
+    EXPECT_EQ(std::string(options.begin(), options.end()), " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
     EXPECT_TRUE(fs::is_directory(GameDirectory() / "current"));
     EXPECT_TRUE(fs::is_directory(GameDirectory() / "savegame"));
 
