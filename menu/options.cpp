@@ -1,15 +1,11 @@
 #include "menu/options.h"
 
 #include "menu/field_reader.h"
+#include "tudo/files.h"
 #include "tudo/music.h"
 #include "tudo/sound.h"
 
 namespace menu {
-namespace {
-
-constexpr const char* kOptionsFile = "options.dat";
-
-}  // namespace
 
 GameOptions ReadGameOptions() {
     FieldReader in = OpenFieldFile(kOptionsFile);
@@ -39,6 +35,12 @@ void ApplySoundOptions() {
     GameOptions options = ReadGameOptions();
     if (options.soundEffects == 0) tudo::SoundEffectsOff();
     if (options.music == 0) tudo::MusicOff();
+}
+
+void WriteOptions(const GameOptions& options) {
+    tudo::WriteFileText(kOptionsFile, NumberLine(options.language) + NumberLine(options.soundEffects) +
+                                          NumberLine(options.music) + NumberLine(options.speed) +
+                                          NumberLine(options.spare));
 }
 
 }  // namespace menu

@@ -5,6 +5,8 @@
 
 namespace menu {
 
+constexpr const char* kOptionsFile = "options.dat";
+
 struct GameOptions {
     int16_t language = 0;      // non-zero: Portuguese, the ".dat" catalogues
     int16_t soundEffects = 0;  // 0: off
@@ -18,5 +20,9 @@ int16_t ReadLanguage();
 int16_t ReadSpeed();
 // Only switches off: call it after the sound card and the music are set up.
 void ApplySoundOptions();
+
+// Replaces "options.dat" whole with the five lines, one number each; a
+// failed write leaves the old file as it was.
+void WriteOptions(const GameOptions& options);
 
 }  // namespace menu
