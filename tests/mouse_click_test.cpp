@@ -108,6 +108,9 @@ TEST(MouseClicks, AQuickClickOnThePartyOpensTheFieldMenuInRoam) {
     GameDir dir;
     const fs::path game = std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game";
     fs::copy(game, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The new game's starting state, as Start loads it.
+    testing_support::ChildRun load{.args = {"savegame", "L0"}, .folder = testing_support::GameBin()};
+    ASSERT_EQ(testing_support::RunChild(load).status, 0);
     dir.Write("current/stat.dat", "camp\r\n");
     std::string script = "4000 mouse 125 75 1\n4000 mouse 125 75 0\n";
     int t = 5000;
