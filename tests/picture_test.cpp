@@ -110,6 +110,8 @@ TEST(MemoryImages, LoadImageRefusesWhatDoesNotFit) {
     dir.Write("gif/big.xao", PictureImage(8, 8, std::vector<uint8_t>(64, 3)));
     dir.Write("gif/short.xao", std::string("\xFD\0\0\0\0\x08\0abc", 10));
     dir.Write("gif/lying.xao", testing_support::MemoryImage({0x00, 0x01, 0x20, 0x00}));  // 32 x 32 in 4 bytes
+    dir.Write("gif/empty.xao", testing_support::MemoryImage({}));
+    dir.Write("gif/cut.xao", testing_support::MemoryImage({0x20, 0x00, 0x02, 0x00, 1, 2, 3, 4, 5}));  // 4 x 2 in 9
     Picture p(Picture::WordsFor(4, 2));
     tudo::LoadImage("GIF\\Tile.XAO", p);
     EXPECT_EQ(p.width(), 4);
@@ -118,7 +120,8 @@ TEST(MemoryImages, LoadImageRefusesWhatDoesNotFit) {
         const char* name;
         const char* says;
     } bad[] = {{"gif\\big.xao", "more than"}, {"gif\\short.xao", "shorter"}, {"gif\\missing.xao", "missing.xao"},
-               {"gif\\lying.xao", "larger than its place"}};
+               {"gif\\lying.xao", "larger than its place"}, {"gif\\empty.xao", "too short"},
+               {"gif\\cut.xao", "shorter than the picture"}};
     for (const Bad& b : bad) {
         Picture q(Picture::WordsFor(4, 2));
         try {

@@ -36,3 +36,35 @@ morvane_build() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build -j"$jobs"
 }
+
+# The whole suite once more, built in its own folder (build-asan) with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer: the tests
+# there run that folder's programs as their children. Every report goes to a
+# file of its own under FOLDER/sanitizer-reports, so that one from a child
+# program whose test only looks at files or the exit status is not lost; any
+# report fails the run. No leak is suppressed here: the one third-party leak
+# the suite meets (giflib's writer, in the GIF test) is named in that test.
+morvane_sanitized_suite() {
+    local dir=${1:-build-asan} jobs reports found status=0
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    reports="$(cd "$dir" && pwd)/sanitizer-reports"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    ASAN_OPTIONS="log_path=$reports/asan:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
+        ctest --test-dir "$dir" --output-on-failure -j"$jobs" || status=$?
+    found=$(grep -l -e "ERROR: " -e "runtime error" -e "SUMMARY: " "$reports"/* 2>/dev/null || true)
+    if [ -n "$found" ]; then
+        local f
+        for f in $found; do
+            echo "---- $f"
+            cat "$f"
+        done
+        echo "The sanitizers reported the errors above."
+        status=1
+    fi
+    return "$status"
+}

@@ -46,21 +46,32 @@ std::vector<uint8_t> ReadMemoryImage(const std::string& fileName) {
     return std::vector<uint8_t>(bytes.begin() + 7, bytes.begin() + 7 + long(count));
 }
 
-void LoadImage(const std::string& fileName, uint8_t* target, size_t room) {
-    std::vector<uint8_t> data = ReadMemoryImage(fileName);
+namespace {
+
+void CopyImage(const std::string& fileName, const std::vector<uint8_t>& data, uint8_t* target, size_t room) {
     if (data.size() > room)
         Fatal(fileName + " holds " + std::to_string(data.size()) + " bytes, more than the " + std::to_string(room) +
               " its place has room for");
-    std::memcpy(target, data.data(), data.size());
+    // An empty block copies nothing (and its data() may be null).
+    if (!data.empty()) std::memcpy(target, data.data(), data.size());
+}
+
+}  // namespace
+
+void LoadImage(const std::string& fileName, uint8_t* target, size_t room) {
+    CopyImage(fileName, ReadMemoryImage(fileName), target, room);
 }
 
 void LoadImage(const std::string& fileName, Picture& target) {
-    LoadImage(fileName, target.bytes(), target.capacityBytes());
-    // A picture whose pixels would run past the bytes loaded is damaged;
-    // refusing it keeps every later copy inside the array.
-    if (target.capacityBytes() < 4 ||
-        size_t(target.width()) * target.height() + 4 > target.capacityBytes())
-        Fatal(fileName + " is a picture larger than its place");
+    const std::vector<uint8_t> data = ReadMemoryImage(fileName);
+    CopyImage(fileName, data, target.bytes(), target.capacityBytes());
+    // A picture whose pixels would run past its array or past the bytes
+    // loaded is damaged: refusing it keeps every later copy inside the array
+    // and never shows what an earlier picture left there.
+    if (data.size() < 4) Fatal(fileName + " is too short to hold a picture");
+    const size_t size = size_t(target.width()) * target.height() + 4;
+    if (size > target.capacityBytes()) Fatal(fileName + " is a picture larger than its place");
+    if (size > data.size()) Fatal(fileName + " is shorter than the picture it holds");
 }
 
 void CapturePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Picture& target) {
