@@ -18,10 +18,12 @@ namespace {
 
 enum class Input { None, Left, Right, Enter, Cancel, Click };
 
-// One pass of the shared loop; the pointer's position is menu::cursor.
+// One pass of the shared loop; the pointer's position is menu::cursor. The
+// pointer is drawn at every pass, whether the mouse moved or an arrow key
+// was used, so a battle always shows it.
 Input MenuPass() {
     tudo::MusicKeepAlive();
-    menu::CursorStep();
+    menu::DrawnPointerStep();
     tudo::WaitRetrace(10);
     if (tudo::KeyState(tudo::kKeyEsc) || tudo::KeyState(tudo::kKeyDel) || menu::MouseButtons() == 2)
         return Input::Cancel;
@@ -36,21 +38,15 @@ Input MenuPass() {
 void OpenMenu() {
     menu::LoadCursor();
     tudo::InstallKeyboard();
-    menu::CaptureUnder();
     menu::WaitRelease();
 }
 
 // Takes the pointer off the screen, waits for the release and gives the
 // keyboard back.
 void CloseMenu() {
-    if (menu::cursor.moveCount == 3) menu::PutUnder();
+    menu::TakePointerOff();
     menu::WaitRelease();
     tudo::RemoveKeyboard();
-}
-
-void AfterMove() {
-    menu::HideCursorUntilMoved();
-    menu::WaitNoArrow();
 }
 
 void DrawBox(int16_t x1, int16_t x2) {
@@ -61,6 +57,7 @@ void DrawBox(int16_t x1, int16_t x2) {
 
 // The icon outlines of a box: the chosen one in colour 5, the others in 4.
 void DrawSelection(const int16_t left[], const int16_t right[], int16_t count, int16_t chosen) {
+    menu::TakePointerOff();
     for (int16_t i = 1; i <= count; ++i) menu::OutlineBox(left[i], 124, right[i], 151, i == chosen ? 5 : 4);
 }
 
@@ -118,7 +115,7 @@ int16_t FightOrFlee() {
             case Input::Right:
                 choice = input == Input::Left ? 1 : 2;
                 DrawSelection(left, right, 2, choice);
-                AfterMove();
+                menu::WaitNoArrow();
                 break;
             case Input::None: break;
         }
@@ -157,7 +154,7 @@ int16_t ChooseCommand(int16_t hero) {
         if (input == Input::Left || input == Input::Right) {
             choice = std::clamp<int16_t>(choice + (input == Input::Left ? -1 : 1), 1, 3);
             DrawSelection(left, right, 3, choice);
-            AfterMove();
+            menu::WaitNoArrow();
         }
     }
 }
@@ -167,6 +164,7 @@ int16_t PickEnemy() {
     while (p < 5 && !EnemyFighting(p)) ++p;
     OpenMenu();
     for (;;) {
+        menu::TakePointerOff();
         tudo::MaskedPut(int16_t(64 * p - 39), 70, battleIcons[3], liveField);
         ShowField();
         PlainRedraw();
@@ -187,7 +185,7 @@ int16_t PickEnemy() {
         }
         if (input == Input::Left || input == Input::Right) {
             p = NextFighting(p, input == Input::Left ? -1 : 1);
-            AfterMove();
+            menu::WaitNoArrow();
         }
     }
     CloseMenu();
@@ -201,6 +199,7 @@ int16_t PickHero() {
     int16_t column = 3;
     OpenMenu();
     for (;;) {
+        menu::TakePointerOff();
         work.words = strip.words;
         tudo::MaskedPut(int16_t(64 * column - 39), -12, battleIcons[4], work);
         tudo::PutPicture(0, 146, work);
@@ -224,7 +223,7 @@ int16_t PickHero() {
         }
         if (input == Input::Left || input == Input::Right) {
             column = std::clamp<int16_t>(column + (input == Input::Left ? -1 : 1), 1, 5);
-            AfterMove();
+            menu::WaitNoArrow();
         }
     }
 }

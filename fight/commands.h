@@ -1,5 +1,5 @@
 // The battle's menus and target pickers. They share one input loop: the
-// music kept alive, the pointer moved, a retrace wait, then the keys.
+// music kept alive, the pointer drawn, a retrace wait, then the keys.
 #pragma once
 #include <cstdint>
 
