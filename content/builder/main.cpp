@@ -23,6 +23,8 @@ constexpr Maker kMakers[] = {
     {"portraits", mkgame::MakePortraits},
     {"map art", mkgame::MakeMapArt},   {"maps", mkgame::MakeMaps},
     {"monsters", mkgame::MakeMonsters}, {"battle pictures", mkgame::MakeBattlePictures},
+    {"title pictures", mkgame::MakeTitlePictures}, {"title animations", mkgame::MakeTitleAnimations},
+    {"intro text", mkgame::MakeIntroText},
 };
 
 int Usage() {

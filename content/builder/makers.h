@@ -22,5 +22,8 @@ void MakeMapArt(const BuildPaths& paths);     // the tiles, walking sets and obj
 void MakeMaps(const BuildPaths& paths);       // map\vila and the other maps (.map and .dat)
 void MakeMonsters(const BuildPaths& paths);   // data\edata.dat, gif\e<n>.en1..en5
 void MakeBattlePictures(const BuildPaths& paths);  // gif\cbtpics1.p*, gif\fundo<n>.scr, ani\*
+void MakeTitlePictures(const BuildPaths& paths);    // gif\titulo.gif, gif\titulo1..4.gif, gif\lintro.gif
+void MakeTitleAnimations(const BuildPaths& paths);  // ani\krv2.flc, ani\espada.flc, ani\titulo.flc
+void MakeIntroText(const BuildPaths& paths);        // data\introtxt.dat
 
 }  // namespace mkgame

@@ -5,14 +5,13 @@
 #include <array>
 
 #include "content/builder/game_files.h"
+#include "content/builder/game_palette.h"
 #include "content/builder/makers.h"
 
 namespace mkgame {
 namespace {
 
-struct Colour {
-    int red, green, blue;
-};
+using Colour = DacColour;
 
 // Rounds num / den to the nearest whole number, halves away from zero.
 int RoundedDivision(int num, int den) { return num >= 0 ? (2 * num + den) / (2 * den) : -((-2 * num + den) / (2 * den)); }
@@ -51,7 +50,7 @@ Colour RampColour(const std::vector<Colour>& stops, int step, int steps) {
 
 }  // namespace
 
-void MakePalette(const BuildPaths& paths) {
+std::array<DacColour, 256> ReadGamePalette(const BuildPaths& paths) {
     SourceFile file = ReadSource(paths, "palette/paleta.txt");
     std::array<Colour, 256> colours{};
     std::array<size_t, 256> setAt;
@@ -83,7 +82,11 @@ void MakePalette(const BuildPaths& paths) {
     }
     for (int index = 0; index < 256; ++index)
         if (setAt[size_t(index)] == 0) Fail(file, "palette index " + std::to_string(index) + " is not set");
+    return colours;
+}
 
+void MakePalette(const BuildPaths& paths) {
+    std::array<Colour, 256> colours = ReadGamePalette(paths);
     // The game keeps the palette as all 256 reds, then the greens, then the blues.
     Bytes data;
     for (const Colour& c : colours) PutWord(data, c.red);
