@@ -5,7 +5,7 @@
 #include "fight/battle.h"
 #include "fight/setup.h"
 #include "fight/turns.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
 #include "tudo/video.h"

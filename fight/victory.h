@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "menu/hero_table.h"
+#include "menu/formats/hero_table.h"
 
 namespace fight {
 

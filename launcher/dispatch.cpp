@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "menu/mode_file.h"
-#include "menu/state_files.h"
+#include "menu/formats/mode_file.h"
+#include "menu/formats/state_files.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 

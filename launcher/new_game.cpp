@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "launcher/dispatch.h"
-#include "menu/mode_file.h"
+#include "menu/formats/mode_file.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
 #include "tudo/video.h"

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "menu/options.h"
+#include "menu/formats/options.h"
+#include "menu/sound_options.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 #include "tudo/sound.h"

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "menu/backpack.h"
-#include "menu/catalogues.h"
+#include "menu/formats/backpack.h"
+#include "menu/formats/catalogues.h"
 #include "menu/item_pictures.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
-#include "menu/options.h"
+#include "menu/formats/options.h"
 #include "menu/screen_boxes.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "menu/windows.h"
 
 namespace menu {

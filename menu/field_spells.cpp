@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/catalogues.h"
+#include "menu/formats/catalogues.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
-#include "menu/options.h"
-#include "menu/state_files.h"
+#include "menu/formats/options.h"
+#include "menu/formats/state_files.h"
 #include "menu/windows.h"
 #include "tudo/random.h"
 #include "tudo/sound.h"

@@ -1,10 +1,10 @@
 #include "menu/inventory.h"
 
-#include "menu/catalogues.h"
+#include "menu/formats/catalogues.h"
 #include "menu/item_pictures.h"
-#include "menu/options.h"
+#include "menu/formats/options.h"
 #include "menu/screen_boxes.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "menu/waits.h"
 #include "menu/windows.h"
 

@@ -1,8 +1,8 @@
 #include "menu/menus.h"
 
 #include "menu/interactive_widget.h"
-#include "menu/options.h"
-#include "menu/state_files.h"
+#include "menu/formats/options.h"
+#include "menu/formats/state_files.h"
 
 namespace menu {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menu/hero_table.h"
+#include "menu/formats/hero_table.h"
 
 namespace menu {
 

@@ -1,6 +1,6 @@
 #include "menu/messages.h"
 
-#include "menu/message_catalogue.h"
+#include "menu/formats/message_catalogue.h"
 #include "menu/text.h"
 #include "menu/waits.h"
 #include "menu/windows.h"

@@ -1,7 +1,7 @@
 #include "menu/party_bar.h"
 
 #include "menu/screen_boxes.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "menu/text.h"
 #include "menu/windows.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "menu/interactive_widget.h"
-#include "menu/slot_archive.h"
+#include "menu/formats/slot_archive.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 

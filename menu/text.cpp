@@ -13,8 +13,6 @@ namespace {
 std::vector<uint16_t> fontBuffer;
 std::string fontName;
 
-constexpr char kPunctuation[] = ".,!?()@#$/*-+=:;`'^~";
-
 void LoadFont(const std::string& fontFile) {
     int32_t length = tudo::FileSize(fontFile);
     if (length == 0) tudo::Fatal("font file " + fontFile + " is missing or empty");
@@ -32,15 +30,6 @@ void LoadFont(const std::string& fontFile) {
 bool IsAccent(char c) { return c == '\'' || c == '^' || c == '~'; }
 
 }  // namespace
-
-int16_t GlyphNumber(char c) {
-    if (c >= 'A' && c <= 'Z') return int16_t(c - 'A');
-    if (c >= 'a' && c <= 'z') return int16_t(26 + c - 'a');
-    if (c >= '0' && c <= '9') return int16_t(52 + c - '0');
-    for (int i = 0; kPunctuation[i]; ++i)
-        if (kPunctuation[i] == c) return int16_t(62 + i);
-    return -1;
-}
 
 void DrawText(int16_t x, int16_t y, int16_t spacing, int16_t colour1, int16_t colour2, int16_t colour3,
               const std::string& text, const std::string& fontFile) {

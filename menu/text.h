@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "menu/formats/glyphs.h"
+
 namespace menu {
-
-constexpr const char* kMessageFont = "fonte.fnt";
-constexpr const char* kMenuFont = "fonte2.fnt";
-constexpr int16_t kGlyphCount = 82;
-
-// The glyph of a character, or -1 for a character that leaves an empty cell.
-int16_t GlyphNumber(char c);
 
 // Draws text with its first glyph's top-left pixel at (x + 1, y + 1); each
 // cell is the glyph width plus `spacing`. Pixel values 1, 2 and 3 of the

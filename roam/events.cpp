@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
 #include "menu/messages.h"
-#include "menu/mode_file.h"
-#include "menu/options.h"
-#include "menu/state_files.h"
+#include "menu/formats/mode_file.h"
+#include "menu/formats/options.h"
+#include "menu/formats/state_files.h"
 #include "menu/waits.h"
 #include "roam/chests.h"
 #include "roam/main_loop.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
-#include "menu/map_names.h"
-#include "menu/mode_file.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/map_names.h"
+#include "menu/formats/mode_file.h"
+#include "menu/formats/state_files.h"
 #include "roam/chests.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"

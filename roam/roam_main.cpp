@@ -2,7 +2,7 @@
 // battle, a story scene, another run of roam or the title.
 #include <cstdio>
 
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "roam/main_loop.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "tudo/picture.h"
 
 namespace roam {

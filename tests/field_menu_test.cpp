@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/hero_table.h"
-#include "menu/state_files.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/state_files.h"
 #include "roam/field_menu.h"
 #include "roam/roam_state.h"
 #include "tests/party_fixtures.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/field_spells.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "tests/party_fixtures.h"
 #include "tests/ui_fixtures.h"
 

@@ -2,7 +2,7 @@
 // files it leaves.
 #include <gtest/gtest.h>
 
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "tests/fight_fixtures.h"
 #include "tests/support/run_program.h"
 

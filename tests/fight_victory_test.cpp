@@ -4,7 +4,7 @@
 
 #include "fight/battle.h"
 #include "fight/victory.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "tests/fight_fixtures.h"
 
 namespace {

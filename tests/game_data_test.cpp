@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/field_reader.h"
-#include "menu/slot_archive.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/slot_archive.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/backpack.h"
-#include "menu/catalogues.h"
-#include "menu/hero_table.h"
+#include "menu/formats/backpack.h"
+#include "menu/formats/catalogues.h"
+#include "menu/formats/hero_table.h"
 #include "menu/item_pictures.h"
 #include "menu/equipment.h"
 #include "menu/inventory.h"

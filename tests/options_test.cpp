@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "menu/options.h"
+#include "menu/formats/options.h"
+#include "menu/sound_options.h"
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
 #include "tudo/music.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "menu/options.h"
+#include "menu/formats/options.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/number_lines.h"
 

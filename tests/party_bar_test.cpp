@@ -7,7 +7,7 @@
 
 #include "menu/party_bar.h"
 #include "menu/text.h"
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/files.h"

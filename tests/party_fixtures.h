@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/hero_table.h"
-#include "menu/state_files.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/files.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "menu/status_screen.h"
 #include "tests/party_fixtures.h"
 #include "tests/support/png_reader.h"

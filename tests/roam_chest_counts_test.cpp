@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 #include "roam/chests.h"
 #include "roam/roam_state.h"
 #include "tests/support/game_dir.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/state_files.h"
 #include "roam/chests.h"
 #include "roam/events.h"
 #include "roam/main_loop.h"

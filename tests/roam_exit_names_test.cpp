@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/field_reader.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/state_files.h"
 #include "roam/events.h"
 #include "roam/map_files.h"
 #include "roam/roam_state.h"

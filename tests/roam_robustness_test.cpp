@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/hero_table.h"
-#include "menu/message_catalogue.h"
-#include "menu/state_files.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/message_catalogue.h"
+#include "menu/formats/state_files.h"
 #include "roam/chests.h"
 #include "roam/events.h"
 #include "roam/map_files.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "menu/catalogues.h"
-#include "menu/hero_table.h"
-#include "menu/message_catalogue.h"
+#include "menu/formats/catalogues.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/message_catalogue.h"
 #include "menu/messages.h"
-#include "menu/slot_archive.h"
+#include "menu/formats/slot_archive.h"
 #include "menu/text.h"
 #include "tests/robustness_fixtures.h"
 #include "tudo/picture.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/slot_archive.h"
+#include "menu/formats/slot_archive.h"
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
-#include "menu/slot_archive.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/slot_archive.h"
+#include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/run_program.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/backpack.h"
-#include "menu/hero_table.h"
-#include "menu/state_files.h"
+#include "menu/formats/backpack.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/number_lines.h"
 #include "tudo/fatal.h"

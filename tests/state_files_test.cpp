@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "menu/catalogues.h"
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
-#include "menu/mode_file.h"
-#include "menu/state_files.h"
+#include "menu/formats/catalogues.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/mode_file.h"
+#include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "menu/menus.h"
-#include "menu/message_catalogue.h"
+#include "menu/formats/message_catalogue.h"
 #include "menu/messages.h"
 #include "menu/mouse_cursor.h"
 #include "menu/save_slots.h"

@@ -6,7 +6,7 @@
 
 #include "content/builder/makers.h"
 #include "content/builder/pixel_grid.h"
-#include "menu/text.h"
+#include "menu/formats/glyphs.h"
 
 namespace mkgame {
 namespace {

@@ -10,7 +10,7 @@
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
 #include "content/builder/pixel_grid.h"
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 
 namespace mkgame {
 namespace {

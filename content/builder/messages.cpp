@@ -8,7 +8,7 @@
 
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
-#include "menu/text.h"
+#include "menu/formats/glyphs.h"
 
 namespace mkgame {
 namespace {

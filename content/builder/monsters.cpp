@@ -12,7 +12,7 @@
 #include <map>
 
 #include "content/builder/battle_art.h"
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "content/builder/makers.h"
 
 namespace mkgame {

@@ -5,7 +5,7 @@
 
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
-#include "menu/slot_archive.h"
+#include "menu/formats/slot_archive.h"
 
 namespace mkgame {
 

@@ -2,7 +2,7 @@
 // the game starts with, each "name value", in the order the file keeps them.
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 
 namespace mkgame {
 namespace {

@@ -1,5 +1,5 @@
 // Until the story scenes are written, every scene hands over to exploration.
-#include "menu/mode_file.h"
+#include "menu/formats/mode_file.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "extras/savegame/slot_label.h"
-#include "menu/slot_archive.h"
-#include "menu/state_files.h"
+#include "menu/formats/slot_archive.h"
+#include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 

@@ -1,8 +1,8 @@
 #include "extras/savegame/slot_label.h"
 
-#include "menu/field_reader.h"
-#include "menu/hero_table.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/hero_table.h"
+#include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 
 namespace savegame {

@@ -5,7 +5,7 @@
 
 #include "extras/setup/setup_screen.h"
 #include "extras/setup/setup_texts.h"
-#include "menu/options.h"
+#include "menu/formats/options.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"

@@ -1,7 +1,7 @@
 // The set-up screen: the values of the four settings beside the list that
 // changes them, and the message window that explains the one at hand.
 #pragma once
-#include "menu/options.h"
+#include "menu/formats/options.h"
 
 namespace setup {
 

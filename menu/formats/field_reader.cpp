@@ -1,4 +1,4 @@
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 
 #include <limits>
 

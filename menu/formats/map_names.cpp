@@ -1,7 +1,7 @@
-#include "menu/map_names.h"
+#include "menu/formats/map_names.h"
 
-#include "menu/field_reader.h"
-#include "menu/state_files.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 
 namespace menu {

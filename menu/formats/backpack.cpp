@@ -1,4 +1,4 @@
-#include "menu/backpack.h"
+#include "menu/formats/backpack.h"
 
 namespace menu {
 

@@ -1,9 +1,7 @@
-#include "menu/options.h"
+#include "menu/formats/options.h"
 
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "tudo/files.h"
-#include "tudo/music.h"
-#include "tudo/sound.h"
 
 namespace menu {
 
@@ -29,12 +27,6 @@ int16_t ReadSpeed() {
     FieldReader in = OpenFieldFile(kOptionsFile);
     for (int line = 1; line <= 3; ++line) ReadIntegerField(in);
     return ReadIntegerField(in);
-}
-
-void ApplySoundOptions() {
-    GameOptions options = ReadGameOptions();
-    if (options.soundEffects == 0) tudo::SoundEffectsOff();
-    if (options.music == 0) tudo::MusicOff();
 }
 
 void WriteOptions(const GameOptions& options) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 
 namespace menu {
 

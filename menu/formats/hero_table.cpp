@@ -1,11 +1,11 @@
-#include "menu/hero_table.h"
+#include "menu/formats/hero_table.h"
 
 #include <utility>
 #include <vector>
 
-#include "menu/catalogues.h"
-#include "menu/field_reader.h"
-#include "menu/state_files.h"
+#include "menu/formats/catalogues.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 

@@ -1,4 +1,4 @@
-#include "menu/slot_archive.h"
+#include "menu/formats/slot_archive.h"
 
 #include <algorithm>
 #include <cctype>

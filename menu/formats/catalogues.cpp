@@ -1,7 +1,7 @@
-#include "menu/catalogues.h"
+#include "menu/formats/catalogues.h"
 
-#include "menu/field_reader.h"
-#include "menu/options.h"
+#include "menu/formats/field_reader.h"
+#include "menu/formats/options.h"
 #include "tudo/fatal.h"
 
 namespace menu {

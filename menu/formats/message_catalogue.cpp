@@ -1,7 +1,7 @@
-#include "menu/message_catalogue.h"
+#include "menu/formats/message_catalogue.h"
 
-#include "menu/catalogues.h"
-#include "menu/field_reader.h"
+#include "menu/formats/catalogues.h"
+#include "menu/formats/field_reader.h"
 #include "tudo/fatal.h"
 
 namespace menu {

@@ -1,6 +1,6 @@
-#include "menu/mode_file.h"
+#include "menu/formats/mode_file.h"
 
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "tudo/files.h"
 
 namespace menu {

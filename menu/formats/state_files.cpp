@@ -1,6 +1,6 @@
-#include "menu/state_files.h"
+#include "menu/formats/state_files.h"
 
-#include "menu/field_reader.h"
+#include "menu/formats/field_reader.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 

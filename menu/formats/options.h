@@ -18,9 +18,6 @@ struct GameOptions {
 GameOptions ReadGameOptions();
 int16_t ReadLanguage();
 int16_t ReadSpeed();
-// Only switches off: call it after the sound card and the music are set up.
-void ApplySoundOptions();
-
 // Replaces "options.dat" whole with the five lines, one number each; a
 // failed write leaves the old file as it was.
 void WriteOptions(const GameOptions& options);
