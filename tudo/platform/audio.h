@@ -1,9 +1,10 @@
 // The session's sound card and MIDI driver. They live in the program that
 // made the machine: one audio device that mixes the current sample with the
-// music synthesiser. Every program, the creator included, reaches them only
-// through requests in the machine's audio block, so a child never opens a
-// device or loads a SoundFont, and a sample or a song goes on across a
-// program switch. Only tudo's own files use this header.
+// songs of the music driver it chose when it opened. Every program, the
+// creator included, reaches them only through requests in the machine's
+// audio block, so a child never opens a device or loads a SoundFont, and a
+// sample or a song goes on across a program switch. Only tudo's own files
+// use this header.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,11 +1,8 @@
 // The sound card and the MIDI driver of the session, inside the program that
-// made the machine: one SDL audio device whose callback mixes FluidSynth's
-// output with the current sample, and a small service thread that picks up
-// the programs' requests from the machine's audio block.
+// made the machine: one SDL audio device whose callback mixes the music
+// driver's output with the current sample, and a small service thread that
+// picks up the programs' requests from the machine's audio block.
 #include <SDL.h>
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-#include <fluidsynth.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -16,13 +13,13 @@
 
 #include "tudo/platform/audio.h"
 #include "tudo/platform/audio_block.h"
+#include "tudo/platform/music_driver.h"
 
 namespace tudo::platform {
 namespace {
 
 constexpr int kWantedRate = 44100;
 constexpr float kSampleVolume = 0.55f;
-constexpr double kMusicGain = 0.5;
 // The service wakes at every request; besides, while the card is awake it
 // looks this often whether it can let it sleep, and while the card sleeps it
 // looks now and then.
@@ -45,21 +42,14 @@ std::vector<float> cardWave;
 double cardPosition = 0, cardStep = 0;
 uint32_t seenSampleSerial = 0;
 
+// The music driver chosen when the device opened.
+const MusicDriver* music = &kSilentMusic;
 uint32_t seenMusicSerial = 0, seenStartCount = 0;
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-fluid_settings_t* settings = nullptr;
-fluid_synth_t* synth = nullptr;
-fluid_player_t* player = nullptr;
-std::vector<uint8_t> playerImage;  // the song the player was made from
-#endif
 
 void Mix(void*, Uint8* stream, int length) {
     float* out = reinterpret_cast<float*>(stream);
     const int frames = length / int(2 * sizeof(float));
-    std::fill(out, out + 2 * frames, 0.0f);
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-    if (synth) fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2);
-#endif
+    music->render(out, frames);
     const size_t n = cardWave.size();
     for (int f = 0; f < frames && cardPosition < double(n); ++f) {
         size_t i = size_t(cardPosition);
@@ -108,31 +98,12 @@ void ServeMusic() {
     const bool restart = playing && startCount != seenStartCount;
     seenStartCount = startCount;
     if (playing && !restart) return;
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-    if (synth) {
-        SDL_LockAudioDevice(device);
-        if (player) fluid_player_stop(player);
-        fluid_synth_all_notes_off(synth, -1);
-        if (restart) {
-            // The player only appends to its playlist, so a new song needs a
-            // new player; the same song starts again from its beginning.
-            if (!player || image != playerImage) {
-                if (player) delete_fluid_player(player);
-                player = new_fluid_player(synth);
-                if (player && fluid_player_add_mem(player, image.data(), image.size()) != FLUID_OK) {
-                    delete_fluid_player(player);
-                    player = nullptr;
-                }
-                playerImage = image;
-            }
-            if (player) {
-                fluid_player_seek(player, 0);
-                fluid_player_play(player);
-            }
-        }
-        SDL_UnlockAudioDevice(device);
-    }
-#endif
+    // A start from the beginning silences the song before it, like a stop.
+    SDL_LockAudioDevice(device);
+    music->stop();
+    music->allNotesOff();
+    if (restart) music->start(image.data(), uint32_t(image.size()));
+    SDL_UnlockAudioDevice(device);
 }
 
 int64_t MonotonicNs() {
@@ -145,10 +116,7 @@ int64_t MonotonicNs() {
 // have been quiet for a while.
 void PauseWhenQuiet() {
     SDL_LockAudioDevice(device);
-    bool sounding = cardPosition < double(cardWave.size());
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-    if (player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) sounding = true;
-#endif
+    const bool sounding = cardPosition < double(cardWave.size()) || music->playing();
     SDL_UnlockAudioDevice(device);
     const int64_t now = MonotonicNs();
     if (sounding) lastSoundNs = now;
@@ -181,47 +149,6 @@ void Serve() {
     }
 }
 
-#ifdef MORVANE_HAVE_FLUIDSYNTH
-void StartSynth() {
-    std::string font = FindSoundFont();
-    if (font.empty()) {
-        std::fprintf(stderr, "morvane: no General MIDI SoundFont found (install timgm6mb-soundfont or set "
-                             "MORVANE_SOUNDFONT); playing without music\n");
-        return;
-    }
-    // FluidSynth's notes about the SoundFont are not the player's business;
-    // a SoundFont that cannot be loaded gets our own one line below.
-    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", double(deviceRate));
-    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
-    synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "morvane: cannot load the SoundFont %s; playing without music\n", font.c_str());
-        if (synth) delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        synth = nullptr;
-        settings = nullptr;
-    }
-}
-
-void StopSynth() {
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
-    player = nullptr;
-    synth = nullptr;
-    settings = nullptr;
-    playerImage.clear();
-}
-#else
-void StartSynth() { std::fprintf(stderr, "morvane: built without FluidSynth; playing without music\n"); }
-void StopSynth() {}
-#endif
-
 }  // namespace
 
 void OpenAudio() {
@@ -243,7 +170,10 @@ void OpenAudio() {
         return;
     }
     deviceRate = have.freq;
-    StartSynth();
+    const MusicDriver& chosen = OpenMusicDriver(deviceRate);
+    SDL_LockAudioDevice(device);
+    music = &chosen;
+    SDL_UnlockAudioDevice(device);
     // Whatever was asked before the card was there is history, not a request.
     AudioBlock& a = Audio();
     seenSampleSerial = LoadSerial(a.sampleSerial);
@@ -264,7 +194,8 @@ void CloseAudio() {
     if (service.joinable()) service.join();
     SDL_CloseAudioDevice(device);
     device = 0;
-    StopSynth();
+    music->close();
+    music = &kSilentMusic;
     cardWave.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

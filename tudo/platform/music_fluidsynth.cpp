@@ -1,0 +1,90 @@
+// The music driver that plays the songs through FluidSynth with a General
+// MIDI SoundFont. The build compiles it only where FluidSynth is installed.
+#include <fluidsynth.h>
+
+#include <vector>
+
+#include "tudo/platform/music_driver.h"
+
+namespace tudo::platform {
+namespace {
+
+constexpr double kMusicGain = 0.5;
+
+fluid_settings_t* settings = nullptr;
+fluid_synth_t* synth = nullptr;
+fluid_player_t* player = nullptr;
+std::vector<uint8_t> playerImage;  // the song the player was made from
+
+void CloseSynth() {
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+    player = nullptr;
+    synth = nullptr;
+    settings = nullptr;
+    playerImage.clear();
+}
+
+bool OpenSynth(const std::string& soundFont, int rate) {
+    // FluidSynth's notes about the SoundFont are not the player's business;
+    // a SoundFont that cannot be loaded gets the card's own one line.
+    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+        CloseSynth();
+        return false;
+    }
+    return true;
+}
+
+void StartSong(const uint8_t* image, uint32_t bytes) {
+    // The player only appends to its playlist, so a new song needs a new
+    // player; the same song starts again from its beginning.
+    std::vector<uint8_t> song(image, image + bytes);
+    if (!player || song != playerImage) {
+        if (player) delete_fluid_player(player);
+        player = new_fluid_player(synth);
+        if (player && fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK) {
+            delete_fluid_player(player);
+            player = nullptr;
+        }
+        playerImage.swap(song);
+    }
+    if (player) {
+        fluid_player_seek(player, 0);
+        fluid_player_play(player);
+    }
+}
+
+void StopSong() {
+    if (player) fluid_player_stop(player);
+}
+
+void AllNotesOff() { fluid_synth_all_notes_off(synth, -1); }
+
+bool SongPlays() { return player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; }
+
+void RenderSong(float* out, int frames) { fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2); }
+
+const MusicDriver kFluidSynthMusic = {
+    .open = OpenSynth,
+    .start = StartSong,
+    .stop = StopSong,
+    .allNotesOff = AllNotesOff,
+    .playing = SongPlays,
+    .render = RenderSong,
+    .close = CloseSynth,
+};
+
+}  // namespace
+
+const MusicDriver* SynthMusicDriver() { return &kFluidSynthMusic; }
+
+}  // namespace tudo::platform
