@@ -182,10 +182,12 @@ namespace {
 // The loudness (root mean square) of what the session's sound device played
 // while sound_demo ran in window mode for a second, recorded by SDL's disk
 // audio driver (32-bit float stereo). The window is SDL's dummy one.
-double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song) {
+// `skipSeconds` leaves out the start of the recording.
+double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song,
+                        const char* length = "650", const char* seconds = "1", double skipSeconds = 0) {
     const std::string recording = dir.path() + "/device.raw";
     testing_support::ChildRun run;
-    run.args = {"sound_demo", sample, "11000", song, "650", "1"};
+    run.args = {"sound_demo", sample, "11000", song, length, seconds};
     run.folder = testing_support::TestBin();
     run.workDir = dir.path();
     run.env = {{"MORVANE_VIDEO", "window"},    {"SDL_VIDEODRIVER", "dummy"},      {"SDL_AUDIODRIVER", "disk"},
@@ -195,6 +197,8 @@ double RecordedLoudness(const GameDir& dir, const std::string& sample, const std
     const std::string bytes = ReadText(recording);
     std::vector<float> levels(bytes.size() / sizeof(float));
     if (!levels.empty()) std::memcpy(levels.data(), bytes.data(), levels.size() * sizeof(float));
+    const size_t skip = std::min(levels.size(), size_t(skipSeconds * 44100 * 2));
+    levels.erase(levels.begin(), levels.begin() + long(skip));
     EXPECT_GT(levels.size(), 44100u / 4) << "the device played less than an eighth of a second";
     double sum = 0;
     for (float level : levels) sum += double(level) * level;
@@ -219,6 +223,9 @@ TEST(SoundDevice, TheSampleAndTheSongReachTheDeviceInWindowMode) {
     EXPECT_GT(RecordedLoudness(dir, "voc\\tone.voc", "midi\\none.mid"), 0.02);
     if (tudo::platform::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     EXPECT_GT(RecordedLoudness(dir, "voc\\none.voc", "midi\\chord.mid"), 0.01);
+    // A song kept alive every 9 ticks starts again from its first note each
+    // time: the chord sounds on through the last second of three.
+    EXPECT_GT(RecordedLoudness(dir, "voc\\none.voc", "midi\\chord.mid", "9", "3", 2.0), 0.01);
 }
 
 // Our sample files: Creative Voice files whose sound block's samples begin

@@ -45,22 +45,19 @@ bool OpenSynth(const std::string& soundFont, int rate) {
 }
 
 void StartSong(const uint8_t* image, uint32_t bytes) {
-    // The player only appends to its playlist, so a new song needs a new
-    // player; the same song starts again from its beginning.
+    // Every start gets a new player: FluidSynth's player only appends to its
+    // playlist, and one that is stopped and sought back to the beginning
+    // plays no notes again, so a song kept alive would fall silent after its
+    // first pass.
     std::vector<uint8_t> song(image, image + bytes);
-    if (!player || song != playerImage) {
-        if (player) delete_fluid_player(player);
-        player = new_fluid_player(synth);
-        if (player && fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK) {
-            delete_fluid_player(player);
-            player = nullptr;
-        }
-        playerImage.swap(song);
+    if (player) delete_fluid_player(player);
+    player = new_fluid_player(synth);
+    if (player && fluid_player_add_mem(player, song.data(), song.size()) != FLUID_OK) {
+        delete_fluid_player(player);
+        player = nullptr;
     }
-    if (player) {
-        fluid_player_seek(player, 0);
-        fluid_player_play(player);
-    }
+    playerImage.swap(song);
+    if (player) fluid_player_play(player);
 }
 
 void StopSong() {
