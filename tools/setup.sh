@@ -2,20 +2,26 @@
 # build needs, then the build itself (programs in build/bin, the game
 # directory in build/game). Sourced, not run.
 
-# Each package and why:
+# Each package and why. The game needs these:
 #   build-essential cmake pkg-config  the compiler and the build
 #   libsdl2-dev                       the window, the keyboard, the mouse and the sound card
 #   libfluidsynth-dev                 the MIDI driver that plays the music
 #   timgm6mb-soundfont                a small General MIDI SoundFont for it
 #   zlib1g-dev                        the PNG screen shots
-#   libgtest-dev                      the tests
-#   libgif-dev                        a second GIF decoder the tests compare ours with
-MORVANE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
-                  zlib1g-dev libgtest-dev libgif-dev)
+#   libgif-dev                        the builder's GIF writer for the title pictures
+MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
+                       zlib1g-dev libgif-dev)
+# and the tests these as well (libgif-dev is also their second GIF decoder,
+# compared with ours):
+#   libgtest-dev                      GoogleTest
+MORVANE_TEST_PACKAGES=(libgtest-dev)
 
+# morvane_install_packages game|tests: the game's packages, and with
+# "tests" the tests' too.
 morvane_install_packages() {
-    local missing=() p
-    for p in "${MORVANE_PACKAGES[@]}"; do
+    local wanted=("${MORVANE_GAME_PACKAGES[@]}") missing=() p
+    [ "${1-game}" = tests ] && wanted+=("${MORVANE_TEST_PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -30,11 +36,30 @@ morvane_install_packages() {
     fi
 }
 
+# MORVANE_WERROR=ON in the environment makes every compiler warning an
+# error (CI sets it).
+morvane_werror() {
+    echo "-DMORVANE_WERROR=${MORVANE_WERROR:-OFF}"
+}
+
+# morvane_build game|tests: "game" builds the programs and the game
+# directory alone (a fresh build folder is set up without the tests, so
+# GoogleTest is not needed; one that has them keeps them, unbuilt); "tests"
+# builds everything, the tests too.
 morvane_build() {
-    local jobs
+    local what=${1-game} jobs options=("$(morvane_werror)")
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j"$jobs"
+    if [ "$what" = tests ]; then
+        options+=(-DMORVANE_TESTS=ON)
+    elif [ ! -f build/CMakeCache.txt ]; then
+        options+=(-DMORVANE_TESTS=OFF)
+    fi
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    if [ "$what" = tests ]; then
+        cmake --build build -j"$jobs"
+    else
+        cmake --build build -j"$jobs" --target morvane
+    fi
 }
 
 # The whole suite once more, built in its own folder (build-asan) with
@@ -47,7 +72,8 @@ morvane_build() {
 morvane_sanitized_suite() {
     local dir=${1:-build-asan} jobs reports found status=0
     jobs=$(nproc 2>/dev/null || echo 2)
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON \
+          "$(morvane_werror)" >/dev/null
     cmake --build "$dir" -j"$jobs"
     reports="$(cd "$dir" && pwd)/sanitizer-reports"
     rm -rf "$reports"
