@@ -15,6 +15,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 #include "tudo/flc.h"
 #include "tudo/music.h"
 #include "tudo/platform/audio.h"
@@ -25,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using robustness::BuiltGame;
+using testing_support::kEnter;
+using testing_support::kEsc;
+using testing_support::Script;
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -108,13 +112,6 @@ struct ProgramCase {
     std::function<void(BuiltGame&, const std::string& trace)> check;
 };
 
-std::string Press(int t, int code) {
-    return std::to_string(t) + " key " + std::to_string(code) + " down\n" + std::to_string(t + 150) + " key " +
-           std::to_string(code) + " up\n";
-}
-
-constexpr int kEnter = 28, kEsc = 1;
-
 void AtBattle(BuiltGame& game) { game.dir.Write("current/stat.dat", "\"combat\"\r\n"); }
 
 // The town's battle background becomes number 5, whose picture is gone.
@@ -128,23 +125,27 @@ void AtBattleBeforeBackground5(BuiltGame& game) {
 
 TEST(Fallbacks, ProgramsGoOnWithoutWhatTheyCanDoWithout) {
     const ProgramCase cases[] = {
-        {"roam without the town's song", "roam", "midi/vila.mid", "midi\\vila.mid", "3000 stop\n", nullptr,
+        {"roam without the town's song", "roam", "midi/vila.mid", "midi\\vila.mid", Script().Stop(3000).text, nullptr,
          [](BuiltGame& game, const std::string& trace) {
              // The map was loaded to its end, and silent: it leaves "camp".
              EXPECT_EQ(game.dir.Read("current/stat.dat"), "camp\r\n");
              EXPECT_EQ(Count(trace, " music start"), 0u) << trace;
          }},
         {"roam without the beep of the menus", "roam", "voc/beep.voc", "voc\\beep.voc",
-         Press(2000, kEnter) + Press(3000, kEsc) + Press(4000, kEnter) + Press(5000, kEsc) + "6500 stop\n", nullptr,
+         Script().Press(kEnter, 2000, 150).Press(kEsc, 3000, 150).Press(kEnter, 4000, 150).Press(kEsc, 5000, 150)
+             .Stop(6500)
+             .text,
+         nullptr,
          [](BuiltGame&, const std::string& trace) {
              // Both menus opened (with their click) and closed (without the beep).
              EXPECT_EQ(Count(trace, " sample voc\\click.voc"), 2u) << trace;
              EXPECT_EQ(Count(trace, " skip voc\\beep.voc"), 2u) << trace;
          }},
-        {"fight without the battle song", "fight", "midi/mvbattle.mid", "midi\\mvbattle.mid", "3000 stop\n",
+        {"fight without the battle song", "fight", "midi/mvbattle.mid", "midi\\mvbattle.mid", Script().Stop(3000).text,
          AtBattle, [](BuiltGame&, const std::string& trace) { EXPECT_EQ(Count(trace, " music start"), 0u) << trace; }},
         {"fight without its background", "fight", "gif/fundo5.scr", "gif\\fundo5.scr",
-         "2500 shot battle.png\n3000 stop\n", AtBattleBeforeBackground5, [](BuiltGame& game, const std::string&) {
+         Script().Shot(2500, "battle.png").Stop(3000).text, AtBattleBeforeBackground5,
+         [](BuiltGame& game, const std::string&) {
              const auto shot = testing_support::ReadIndexedPng(game.dir.path() + "/battle.png");
              const std::string one = game.dir.Read("gif/fundo1.scr"), two = game.dir.Read("gif/fundo2.scr");
              EXPECT_TRUE(TopOfScreenIs(shot, std::vector<uint8_t>(one.begin(), one.end())));

@@ -14,6 +14,7 @@
 #include "tests/support/lines.h"
 #include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ namespace fs = std::filesystem;
 using testing_support::GameDir;
 using testing_support::Lines;
 
-constexpr int kEnter = 28, kEsc = 1, kDown = 80;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kEsc;
 
 using testing_support::Numbers;
 
@@ -85,17 +88,15 @@ struct ProgramGame {
     // Roam with the keys, one a second from when the map has faded in;
     // Enter opens the field menu first.
     int Roam(const std::vector<int>& keys) {
-        std::string script;
+        testing_support::Script script;
         int t = 4000;
         std::vector<int> all = {kEnter};
         all.insert(all.end(), keys.begin(), keys.end());
         for (int key : all) {
-            script += std::to_string(t) + " key " + std::to_string(key) + " down\n";
-            script += std::to_string(t + 300) + " key " + std::to_string(key) + " up\n";
+            script.Press(key, t, 300);
             t += 1000;
         }
-        script += std::to_string(t + 5000) + " stop\n";
-        return Exec({"roam"}, script);
+        return Exec({"roam"}, script.Stop(t + 5000).text);
     }
 
     std::string Read(const std::string& name) const { return dir.Read("current/" + name); }

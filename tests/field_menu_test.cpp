@@ -133,7 +133,7 @@ TEST(FieldMenu, AMemberWhoIsDownCannotOpenTheSpellListAndIsNamed) {
         Script script;
         Choose(script, 3);
         Choose(script, 2);
-        script.Line(script.t + 500, "shot down.png");
+        script.Shot(script.t + 500, "down.png");
         script.t += 1000;
         script.Press(kEnter);
         script.Press(kEsc);

@@ -14,6 +14,7 @@
 #include "fight/setup.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/number_lines.h"
+#include "tests/support/script.h"
 #include "tudo/keyboard.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
@@ -104,18 +105,22 @@ inline void SetUpTables(std::initializer_list<int> positions, int heroes) {
 
 // Key presses a second apart from 1 s on, each held for 0.3 s.
 struct Keys {
-    std::string text;
+    testing_support::Script events;
     int t = 1000;
     Keys& Press(int code, int times = 1) {
-        for (int k = 0; k < times; ++k, t += 1000)
-            text += std::to_string(t) + " key " + std::to_string(code) + " down\n" + std::to_string(t + 300) +
-                    " key " + std::to_string(code) + " up\n";
+        for (int k = 0; k < times; ++k, t += 1000) events.Press(code, t, 300);
         return *this;
     }
-    std::string Finish() const { return text + std::to_string(t + 20000) + " stop\n"; }
+    std::string Finish() const {
+        testing_support::Script all = events;
+        return all.Stop(t + 20000).text;
+    }
 };
 
-constexpr int kEnter = 28, kEsc = 1, kLeft = 75, kRight = 77;
+using testing_support::kEnter;
+using testing_support::kEsc;
+using testing_support::kLeft;
+using testing_support::kRight;
 
 // Starts the script for the in-process machine of the current GameDir.
 inline void StartScript(testing_support::GameDir& dir, const Keys& keys) {

@@ -11,6 +11,7 @@
 #include "fight/commands.h"
 #include "tests/fight_fixtures.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/script.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 using fight_fixtures::Keys;
 using testing_support::IndexedImage;
+using testing_support::kEsc;
+using testing_support::kRight;
 
 struct Point {
     int x, y;
@@ -74,16 +77,11 @@ struct Case {
 std::vector<uint8_t> RunMenu(const Case& c, bool mouse) {
     fight_fixtures::BattleGame game;
     Keys keys;
-    auto at = [&keys](int t, const std::string& event) { keys.text += std::to_string(t) + " " + event + "\n"; };
-    at(500, "shot still.png");
-    if (mouse) at(1000, "mouse " + std::to_string(c.over.x) + " " + std::to_string(c.over.y) + " 0");
-    at(2000, "key 77 down");
-    at(2300, "key 77 up");
-    at(3000, "shot arrow.png");
-    if (mouse) at(3500, "mouse " + std::to_string(kAway.x) + " " + std::to_string(kAway.y) + " 0");
-    at(4000, "shot moved.png");
-    at(5000, "key 1 down");
-    at(5300, "key 1 up");
+    keys.events.Shot(500, "still.png");
+    if (mouse) keys.events.Mouse(1000, c.over.x, c.over.y);
+    keys.events.Press(kRight, 2000, 300).Shot(3000, "arrow.png");
+    if (mouse) keys.events.Mouse(3500, kAway.x, kAway.y);
+    keys.events.Shot(4000, "moved.png").Press(kEsc, 5000, 300);
     keys.t = 6000;
     fight_fixtures::StartScript(game.dir, keys);
     fight_fixtures::SetUpTables({1, 3, 4}, 2);

@@ -109,7 +109,7 @@ TEST(FightTurns, PickersMoveOverTheirTargets) {
         fight_fixtures::StartScript(game.dir, c.keys);
         fight_fixtures::SetUpTables({1, 3, 4}, 2);
         fight::heroState[2] = fight::kKnockedOut;
-        EXPECT_EQ(c.hero ? fight::PickHero() : fight::PickEnemy(), c.picked) << c.keys.text;
+        EXPECT_EQ(c.hero ? fight::PickHero() : fight::PickEnemy(), c.picked) << c.keys.events.text;
     }
 }
 

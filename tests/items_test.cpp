@@ -213,7 +213,7 @@ TEST(ItemScreen, PicturesStandBesideTheirRows) {
     menu::HeroTable table;
     table.slot[1] = {.charId = 1, .hp = 10, .hand1 = kSword, .hand2 = -1, .wear = kCape};
     Script script;
-    script.Line(900, "shot bag.png");
+    script.Shot(900, "bag.png");
     script.Click(250, 100);  // the ninth row: the weapons list
     script.Press(kEsc);
     game.Run(script);

@@ -10,6 +10,7 @@
 #include "menu/menus.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
@@ -19,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameDir;
+using testing_support::kDown;
+using testing_support::kEnter;
 using tudo::platform::DeliverMouse;
 using ui_fixtures::Script;
 using ui_fixtures::UiGame;
@@ -93,10 +96,9 @@ TEST(MouseClicks, AQuickClickPicksOrCancelsInAMenu) {
         UiGame game;
         Script script;
         script.Move(58, 65).Move(59, 65).Move(60, 65);
-        const std::string click = "mouse 60 65 " + std::to_string(c.button);
-        script.Line(script.t, click).Line(script.t, "mouse 60 65 0");
+        script.events.Mouse(script.t, 60, 65, c.button).Mouse(script.t, 60, 65);
         script.t += 1000;
-        script.Press(28);  // Enter, had the click been lost: entry 1
+        script.Press(kEnter);  // had the click been lost: entry 1
         game.Start(script);
         EXPECT_EQ(menu::SmallMenu(3, 50, 40, "One", "Two", "Three", "", ""), c.expected) << c.what;
     }
@@ -112,14 +114,14 @@ TEST(MouseClicks, AQuickClickOnThePartyOpensTheFieldMenuInRoam) {
     testing_support::ChildRun load{.args = {"savegame", "L0"}, .folder = testing_support::GameBin()};
     ASSERT_EQ(testing_support::RunChild(load).status, 0);
     dir.Write("current/stat.dat", "camp\r\n");
-    std::string script = "4000 mouse 125 75 1\n4000 mouse 125 75 0\n";
+    testing_support::Script script;
+    script.Mouse(4000, 125, 75, 1).Mouse(4000, 125, 75);
     int t = 5000;
-    for (int key : {80, 80, 80, 80, 28, 80, 28, 28}) {  // Down x 4, Enter; Down, Enter; Enter
-        script += std::to_string(t) + " key " + std::to_string(key) + " down\n";
-        script += std::to_string(t + 300) + " key " + std::to_string(key) + " up\n";
+    for (int key : {kDown, kDown, kDown, kDown, kEnter, kDown, kEnter, kEnter}) {  // System, Quit, Yes
+        script.Press(key, t, 300);
         t += 1000;
     }
-    dir.Write("script.txt", script + std::to_string(t + 5000) + " stop\n");
+    dir.Write("script.txt", script.Stop(t + 5000).text);
     testing_support::ChildRun run{.args = {"roam"},
                                   .folder = testing_support::GameBin(),
                                   .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_SEED", "7"}}};

@@ -11,16 +11,16 @@
 #include "menu/windows.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/script.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/platform/machine.h"
 #include "tudo/video.h"
 
 namespace {
 
+using testing_support::kEsc;
 using ui_fixtures::Script;
 using ui_fixtures::UiGame;
-
-constexpr int kEsc = 1;
 
 // Machine time of retrace j; the machine's retraces fall 70 times a second from 0.
 uint64_t RetraceUs(int j) { return uint64_t(j) * 1000000 / 70; }
@@ -55,7 +55,7 @@ TEST(WindowGrowth, EachStepOfAGrowingMenuTakesOneFrame) {
     for (const GrowthCase& c : cases) {
         UiGame game;
         Script script;
-        for (int j = 0; j < c.steps; ++j) script.Line(MidFrameMs(j), "shot frame" + std::to_string(j) + ".png");
+        for (int j = 0; j < c.steps; ++j) script.Shot(MidFrameMs(j), "frame" + std::to_string(j) + ".png");
         script.Press(kEsc);
         game.Start(script);
         tudo::SleepMs(3);
@@ -86,7 +86,7 @@ TEST(WindowGrowth, TheMessageWindowOpensInTwentySixFrames) {
 TEST(WindowGrowth, AnOpenMenuStillAnswersWithinAPass) {
     UiGame game;
     Script script;
-    script.Line(1000, "key 1 down").Line(1000, "key 1 up");
+    script.events.Press(kEsc, 1000, 0);
     game.Start(script);
     EXPECT_EQ(menu::SmallMenu(3, 50, 40, "One", "Two", "Three", "", ""), 0);
     EXPECT_GE(tudo::platform::NowUs(), 1000000u);

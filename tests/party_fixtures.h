@@ -12,13 +12,17 @@
 #include "menu/formats/hero_table.h"
 #include "menu/formats/state_files.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/script.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/files.h"
 #include "tudo/sound.h"
 
 namespace party_fixtures {
 
-constexpr int kEnter = 28, kEsc = 1, kUp = 72, kDown = 80;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kEsc;
+using testing_support::kUp;
 
 // id name kind droppable attack defense
 inline const char* const kItemCatalogue =

@@ -82,7 +82,7 @@ TEST(StatusScreen, TheFirstPageShowsTheEquipmentAndTheBlockedHand) {
         menu::HeroTable table;
         table.slot[1] = {.charId = 1, .level = 1, .hp = 5, .hpMax = 5, .hand1 = kSword, .hand2 = -1, .wear = 0};
         Script script;
-        script.Line(900, "shot first.png");
+        script.Shot(900, "first.png");
         script.Press(kEnter).Press(kEnter);
         game.Run(script);
         menu::StatusScreen(1, table);

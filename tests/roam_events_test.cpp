@@ -16,6 +16,7 @@
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/number_lines.h"
+#include "tests/support/script.h"
 #include "tudo/keyboard.h"
 
 namespace {
@@ -50,10 +51,9 @@ struct EventGame {
         for (int slot = 1; slot <= 5; ++slot)
             dir.Write("current/pdata." + std::to_string(slot),
                       Numbers({slot, 1, 0, 0, 30, 2, 10, 5, 5, 5, 5, 5, 0, 0, 0, 0}));
-        std::string script;
-        for (int t = 500; t < 60000; t += 500)
-            script += std::to_string(t) + " key 28 down\n" + std::to_string(t + 200) + " key 28 up\n";
-        dir.Write("script.txt", script + "61000 stop\n");
+        testing_support::Script script;
+        for (int t = 500; t < 60000; t += 500) script.Press(testing_support::kEnter, t, 200);
+        dir.Write("script.txt", script.Stop(61000).text);
         setenv("MORVANE_SCRIPT", "script.txt", 1);
         tudo::MouseReset();
         unsetenv("MORVANE_SCRIPT");

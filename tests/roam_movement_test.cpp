@@ -9,6 +9,7 @@
 #include "roam/roam_state.h"
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/script.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
 #include "tudo/video.h"
@@ -151,13 +152,13 @@ TEST(RoamMovement, ThePointerZonesLetTheVerticalTestsWin) {
         {120, 40, 1}, {90, 120, 2}, {90, 70, 3}, {200, 70, 4}, {120, 70, 0}, {101, 56, 0}, {148, 93, 0}, {149, 94, 2},
     };
     GameDir dir;
-    std::string script;
+    testing_support::Script script;
     int t = 500;  // one move a second, each read in a turn of its own
     for (const PointerCase& c : cases) {
-        script += std::to_string(t) + " mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0\n";
+        script.Mouse(t, c.x, c.y);
         t += 1000;
     }
-    dir.Write("script.txt", script + "60000 stop\n");
+    dir.Write("script.txt", script.Stop(60000).text);
     setenv("MORVANE_SCRIPT", "script.txt", 1);
     tudo::MouseReset();
     unsetenv("MORVANE_SCRIPT");

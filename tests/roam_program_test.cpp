@@ -12,6 +12,7 @@
 #include "tests/support/lines.h"
 #include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 
 namespace {
 
@@ -112,18 +113,19 @@ struct RoamGame {
     std::vector<std::string> MainState() { return testing_support::Lines(dir.Read("current/main.dat")); }
 };
 
-// Holds a key for a fifth of a second at time t (ms).
-std::string Press(int t, int code) {
-    return std::to_string(t) + " key " + std::to_string(code) + " down\n" + std::to_string(t + 200) + " key " +
-           std::to_string(code) + " up\n";
-}
+using testing_support::kDel;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kRight;
+using testing_support::kUp;
+using testing_support::Script;
 
-constexpr int kUp = 72, kDown = 80, kRight = 77, kDel = 83, kEnter = 28;
+constexpr int kHoldMs = 200;  // each key is held for a fifth of a second
 
 TEST(RoamProgram, AnExitLeadsToItsCellOnTheOtherMap) {
     // beta gives a battle at once, so roam leaves and saves where it landed
     RoamGame game({{"alpha", {}, "", "11,10,7,8,beta\r\n", "", "", 0}, {"beta", {}, "", "", "", "", 1}});
-    EXPECT_EQ(game.Run(Press(3000, kRight) + "30000 stop\n"), 0);
+    EXPECT_EQ(game.Run(Script().Press(kRight, 3000, kHoldMs).Stop(30000).text), 0);
     std::vector<std::string> state = game.MainState();
     ASSERT_EQ(state.size(), 8u);
     EXPECT_EQ(state[4], " 7 ");
@@ -134,7 +136,7 @@ TEST(RoamProgram, AnExitLeadsToItsCellOnTheOtherMap) {
 
 TEST(RoamProgram, ABattleRollSavesTheCellOfTheRoll) {
     RoamGame game({{"alpha", {}, "", "", "", "", 1}});
-    EXPECT_EQ(game.Run(Press(3000, kDown) + "30000 stop\n"), 0);
+    EXPECT_EQ(game.Run(Script().Press(kDown, 3000, kHoldMs).Stop(30000).text), 0);
     std::vector<std::string> state = game.MainState();
     ASSERT_EQ(state.size(), 8u);
     EXPECT_EQ(state[4], " 10 ");
@@ -145,7 +147,7 @@ TEST(RoamProgram, ABattleRollSavesTheCellOfTheRoll) {
 
 TEST(RoamProgram, AStoryTriggerSavesTheCellBeforeIt) {
     RoamGame game({{"alpha", {}, "", "", "11,10,5,-1\r\n", "", 0}});
-    EXPECT_EQ(game.Run(Press(3000, kRight) + "30000 stop\n"), 0);
+    EXPECT_EQ(game.Run(Script().Press(kRight, 3000, kHoldMs).Stop(30000).text), 0);
     std::vector<std::string> state = game.MainState();
     ASSERT_EQ(state.size(), 8u);
     EXPECT_EQ(state[4], " 10 ");
@@ -156,8 +158,9 @@ TEST(RoamProgram, AStoryTriggerSavesTheCellBeforeIt) {
 TEST(RoamProgram, AChestIsEmptiedIntoTheFirstBackpack) {
     RoamGame game({{"alpha", {"10 9 e"}, "", "", "", "10,9,3\r\n", 0}});
     // Delete looks at the chest in front; Enter closes the found-item window.
-    std::string script = Press(3000, kUp) + Press(4000, kDel) + Press(6000, kEnter);
-    EXPECT_EQ(game.Run(script + "14000 stop\n"), 0);
+    Script script;
+    script.Press(kUp, 3000, kHoldMs).Press(kDel, 4000, kHoldMs).Press(kEnter, 6000, kHoldMs).Stop(14000);
+    EXPECT_EQ(game.Run(script.text), 0);
     EXPECT_EQ(game.dir.Read("current/pitem.1"), Numbers({2, 7, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(game.dir.Read("current/chest.dat"), [] {
         std::string chests;
@@ -170,7 +173,7 @@ TEST(RoamProgram, AChestIsEmptiedIntoTheFirstBackpack) {
 TEST(RoamProgram, WithoutAGameItOnlySaysHowToStartOne) {
     RoamGame game({{"alpha", {}, "", "", "", "", 0}});
     fs::remove(fs::path(game.dir.path()) / "current" / "main.dat");
-    EXPECT_EQ(game.Run("5000 stop\n"), 0);
+    EXPECT_EQ(game.Run(Script().Stop(5000).text), 0);
     EXPECT_EQ(game.dir.Read("current/stat.dat"), "\"hist\"\r\n0\r\n");
     // What the player reads: the line and an empty one.
     testing_support::ChildRun run;

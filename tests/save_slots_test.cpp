@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "menu/save_slots.h"
+#include "tests/support/script.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/fatal.h"
 
 namespace {
 
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kEsc;
 using ui_fixtures::ReadCells;
 using ui_fixtures::Script;
 using ui_fixtures::UiGame;
-
-constexpr int kEnter = 28, kEsc = 1, kDown = 80;
 
 std::vector<std::string> Cells(const std::string& text) {
     std::vector<std::string> cells;

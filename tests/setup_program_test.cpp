@@ -14,14 +14,19 @@
 #include "tests/support/lines.h"
 #include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameDir;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kEsc;
+using testing_support::kUp;
 using testing_support::Numbers;
+using testing_support::Script;
 
-constexpr int kEnter = 28, kEsc = 1, kDown = 80, kUp = 72;
 constexpr int kPause = 0;  // in a key list: four seconds with no key
 
 fs::path BuiltGame() { return std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game"; }
@@ -62,18 +67,17 @@ struct SetupGame {
 
     // Runs setup with the keys, one a second once the screen has faded in.
     testing_support::ChildResult Run(const std::vector<int>& keys) {
-        std::ostringstream script;
+        Script script;
         int t = 2000;
         for (int key : keys) {
             if (key == kPause) {
                 t += 4000;
                 continue;
             }
-            script << t << " key " << key << " down\n" << t + 300 << " key " << key << " up\n";
+            script.Press(key, t, 300);
             t += 1000;
         }
-        script << t + 3000 << " stop\n";
-        return RunScript(script.str());
+        return RunScript(script.Stop(t + 3000).text);
     }
 
     testing_support::ChildResult RunScript(const std::string& script) {
@@ -135,24 +139,25 @@ TEST(SetupProgram, SavingWritesTheFiveLinesAsChosen) {
 
 // Left clicks on Speed, on "2" and on Save; a right click cancels.
 TEST(SetupProgram, TheMousePicksAndCancelsAsTheKeysDo) {
-    auto click = [](int t, int x, int y, int button) {
-        std::ostringstream s;
-        s << t << " mouse " << x << " " << y << " 0\n"
-          << t + 300 << " mouse " << x << " " << y << " " << button << "\n"
-          << t + 500 << " mouse " << x << " " << y << " 0\n";
-        return s.str();
+    auto click = [](Script& s, int t, int x, int y, int button) {
+        s.Mouse(t, x, y).Mouse(t + 300, x, y, button).Mouse(t + 500, x, y);
     };
     SetupGame game;
     game.dir.Write("options.dat", Numbers({0, 1, 1, 0, 0}));
-    EXPECT_EQ(game.RunScript(click(2000, 250, 50, 1) + click(3000, 30, 60, 1) + click(4000, 250, 60, 1) + "7000 stop\n")
-                  .status,
-              0);
+    Script pick;
+    click(pick, 2000, 250, 50, 1);
+    click(pick, 3000, 30, 60, 1);
+    click(pick, 4000, 250, 60, 1);
+    EXPECT_EQ(game.RunScript(pick.Stop(7000).text).status, 0);
     EXPECT_EQ(game.Options(), Numbers({0, 1, 1, 2, 0}));
     // Had the right click not ended it, the click on Save after it would.
-    EXPECT_EQ(game.RunScript(click(2000, 250, 50, 1) + click(3000, 30, 70, 1) + click(4000, 250, 60, 2) +
-                             click(5000, 250, 60, 1) + "8000 stop\n")
-                  .status,
-              0);
+    Script cancel;
+    click(cancel, 2000, 250, 50, 1);
+    click(cancel, 3000, 30, 70, 1);
+    click(cancel, 4000, 250, 60, 2);
+    click(cancel, 5000, 250, 60, 1);
+    cancel.Stop(8000);
+    EXPECT_EQ(game.RunScript(cancel.text).status, 0);
     EXPECT_EQ(game.Options(), Numbers({0, 1, 1, 2, 0})) << "cancelled";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/game_dir.h"
+#include "tests/support/script.h"
 #include "tudo/keyboard.h"
 #include "tudo/video.h"
 
@@ -83,34 +84,35 @@ inline bool PointerOnScreen() {
 // Timed input for the headless machine, one event a second from 1 s on so
 // that every event falls into polls of its own.
 struct Script {
-    std::string text;
+    testing_support::Script events;
     int t = 1000;
 
-    Script& Line(int at, const std::string& event) {
-        text += std::to_string(at) + " " + event + "\n";
+    Script& Shot(int at, const std::string& file) {
+        events.Shot(at, file);
         return *this;
     }
     Script& Press(int code) {
-        Line(t, "key " + std::to_string(code) + " down");
-        Line(t + 300, "key " + std::to_string(code) + " up");
+        events.Press(code, t, 300);
         t += 1000;
         return *this;
     }
     Script& Move(int x, int y) {
-        Line(t, "mouse " + std::to_string(x) + " " + std::to_string(y) + " 0");
+        events.Mouse(t, x, y);
         t += 300;
         return *this;
     }
     // Moves up to (x, y) in three steps, so the pointer shows, then clicks.
     Script& Click(int x, int y, int button = 1) {
         Move(x - 2, y).Move(x - 1, y).Move(x, y);
-        Line(t, "mouse " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(button));
-        Line(t + 300, "mouse " + std::to_string(x) + " " + std::to_string(y) + " 0");
+        events.Mouse(t, x, y, button).Mouse(t + 300, x, y);
         t += 1000;
         return *this;
     }
     // A widget still waiting after the last event ends with tudo::SessionEnd.
-    std::string Finish() { return text + std::to_string(t + 5000) + " stop\n"; }
+    std::string Finish() const {
+        testing_support::Script all = events;
+        return all.Stop(t + 5000).text;
+    }
 };
 
 // A game directory with marker fonts, a pointer and the options. Every test

@@ -15,15 +15,18 @@
 #include "tests/support/lines.h"
 #include "tests/support/number_lines.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GameDir;
 using testing_support::Lines;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kRight;
 using testing_support::Numbers;
 
-constexpr int kRight = 77, kDown = 80, kEnter = 28;
 constexpr int kStartX = 3, kStartY = 3;
 
 fs::path BuiltGame() { return std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game"; }
@@ -71,16 +74,15 @@ struct OpenField {
         std::vector<std::string> lines = Lines(options);
         dir.Write("options.dat", lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" +
                                      Numbers({speed}) + lines[4] + "\r\n");
-        std::ostringstream script;
+        testing_support::Script script;
         int t = 3000;
-        script << t << " key " << arrow << " down\n" << t + holdMs << " key " << arrow << " up\n";
+        script.Press(arrow, t, holdMs);
         t += holdMs + 1500;
         for (int key : {kEnter, kDown, kDown, kDown, kDown, kEnter, kDown, kEnter, kEnter}) {
-            script << t << " key " << key << " down\n" << t + 300 << " key " << key << " up\n";
+            script.Press(key, t, 300);
             t += 1000;
         }
-        script << t + 5000 << " stop\n";
-        dir.Write("script.txt", script.str());
+        dir.Write("script.txt", script.Stop(t + 5000).text);
         int status = testing_support::RunChild({.args = {"roam"},
                                                 .folder = testing_support::GameBin(),
                                                 .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_SEED", "7"}}})

@@ -12,6 +12,7 @@
 #include "menu/waits.h"
 #include "menu/windows.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/script.h"
 #include "tests/ui_fixtures.h"
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
@@ -24,11 +25,14 @@
 namespace {
 
 using testing_support::GameDir;
+using testing_support::kDel;
+using testing_support::kDown;
+using testing_support::kEnter;
+using testing_support::kEsc;
+using testing_support::kUp;
 using ui_fixtures::ReadCells;
 using ui_fixtures::Script;
 using ui_fixtures::UiGame;
-
-constexpr int kEnter = 28, kEsc = 1, kDel = 83, kUp = 72, kDown = 80;
 
 int16_t Small3() { return menu::SmallMenu(3, 50, 40, "One", "Two", "Three", "", ""); }
 int16_t List4() { return menu::ListMenu(4, "One", "Two", "Three", "Four", "", "", "", "", ""); }
@@ -80,7 +84,8 @@ TEST(Widgets, AnswerTheirKeysAndClicks) {
 TEST(Widgets, EnterHeldWhenAMenuOpensDoesNotSelect) {
     UiGame game;
     Script script;
-    script.Line(0, "key 28 down").Line(800, "key 28 up").Press(kEsc);
+    script.events.Press(kEnter, 0, 800);
+    script.Press(kEsc);
     game.Start(script);
     tudo::InstallKeyboard();  // the caller's handler saw the Enter that opened the menu
     EXPECT_EQ(Small3(), 0);
