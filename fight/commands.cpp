@@ -8,6 +8,7 @@
 #include "menu/party_bar.h"
 #include "menu/screen_boxes.h"
 #include "menu/waits.h"
+#include "menu/windows.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/video.h"
@@ -49,11 +50,7 @@ void CloseMenu() {
     tudo::RemoveKeyboard();
 }
 
-void DrawBox(int16_t x1, int16_t x2) {
-    menu::OutlineBox(x1, 121, x2, 154, 155);
-    menu::OutlineBox(x1 + 1, 122, x2 - 1, 153, 3);
-    menu::FillBox(x1 + 2, 123, x2 - 2, 152, 4);
-}
+void DrawBox(int16_t x1, int16_t x2) { menu::DrawFrame(x1, 121, x2, 154); }
 
 // The icon outlines of a box: the chosen one in colour 5, the others in 4.
 void DrawSelection(const int16_t left[], const int16_t right[], int16_t count, int16_t chosen) {

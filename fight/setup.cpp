@@ -5,6 +5,7 @@
 #include "fight/field.h"
 #include "menu/formats/catalogues.h"
 #include "menu/formats/field_reader.h"
+#include "menu/formats/map_data.h"
 #include "menu/formats/map_names.h"
 #include "menu/formats/mode_file.h"
 #include "menu/formats/options.h"
@@ -59,13 +60,10 @@ void PlaceEnemies(int16_t count) {
     for (int16_t k = 1; k <= std::min<int16_t>(count, 5); ++k) enemyState[kFillOrder[k]] = kFighting;
 }
 
-MapMonsters ReadMapMonsters(const std::string& mapName) {
+menu::MapMonsters ReadMapMonsters(const std::string& mapName) {
     menu::FieldReader in = menu::OpenFieldFile(menu::MapFileBase(mapName) + ".dat");
-    for (int i = 1; i <= 232; ++i) menu::ReadTextField(in);
-    MapMonsters found;
-    for (int k = 1; k <= 3; ++k) found.species[k] = menu::ReadIntegerField(in);
-    found.background = menu::ReadIntegerField(in);
-    return found;
+    menu::ReadMapData(in);
+    return menu::ReadMapMonsters(in);
 }
 
 MonsterRecord ReadMonsterRecord(int16_t species) {
@@ -83,7 +81,7 @@ MonsterRecord ReadMonsterRecord(int16_t species) {
 int16_t ChooseEnemyGroup() {
     PlaceEnemies(EnemyCount(menu::ReadPartySize()));
 
-    MapMonsters map = ReadMapMonsters(menu::ReadMainState().mapName);
+    const menu::MapMonsters map = ReadMapMonsters(menu::ReadMainState().mapName);
     for (int16_t s = 1; s <= 2; ++s) {
         speciesNo[s] = map.species[tudo::RandomInt(3)];
         if (speciesNo[s] == 0) speciesNo[s] = 1;
@@ -92,7 +90,7 @@ int16_t ChooseEnemyGroup() {
 
     std::string word = menu::ReadModeWord();
     bossNo = menu::ReadModeNumber();
-    if (word == "boss") {
+    if (word == menu::kBossWord) {
         tudo::LoadMusic("midi\\nerves.mid");
         tudo::SetMusicLength(1978);
         const BossGroup& group = bossNo == 2 ? kSecondBoss : kFirstBoss;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fight/battle.h"
+#include "menu/formats/map_data.h"
 
 namespace fight {
 
@@ -13,12 +14,10 @@ int16_t EnemyCount(int16_t partySize);
 // Fills positions from the middle: 3, then 2, 4, 1 and 5.
 void PlaceEnemies(int16_t count);
 
-struct MapMonsters {
-    int16_t species[4] = {};  // 1..3, the three species that live on the map
-    int16_t background = 0;
-};
-// Values 233..236 of the map's data file (menu::MapFileBase + ".dat").
-MapMonsters ReadMapMonsters(const std::string& mapName);
+// Values 233..236 of the map's data file (menu::MapFileBase + ".dat"): the
+// three species that live on the map and the background. The values before
+// them are read as exploration reads them.
+menu::MapMonsters ReadMapMonsters(const std::string& mapName);
 
 // Record `species` (from 1) of "data\edata.dat".
 MonsterRecord ReadMonsterRecord(int16_t species);

@@ -106,7 +106,7 @@ FlightResult TryFlee() {
     bool fails = bossNo != 0 || tudo::RandomInt(3) == 1;
     if (!fails) {
         ShowField();
-        menu::WriteModeWord("camp");
+        menu::WriteModeWord(menu::kCampWord);
         menu::SaveHeroTable(heroStats);
         CommonExit();
     }

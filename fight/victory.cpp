@@ -5,6 +5,7 @@
 
 #include "fight/battle.h"
 #include "fight/field.h"
+#include "menu/chest_view.h"
 #include "menu/item_pictures.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
@@ -140,9 +141,7 @@ void LevelUpAll() {
 void BossReward(int16_t boss) {
     if (boss != 1) return;
     menu::FillBox(5, 152, 314, 195, 4);
-    menu::OutlineBox(3, 137, 22, 150, 155);
-    menu::OutlineBox(4, 138, 21, 149, 3);
-    menu::PutItemPicture(5, 139, menu::ItemPictureFile(57));
+    menu::PutFoundItem(menu::ItemPictureFile(57));
     int16_t message = 110;
     menu::ShowMessage(message);
 }
@@ -174,7 +173,7 @@ void WinBattle() {
     LevelUpAll();
     if (bossNo != 0) BossReward(bossNo);
 
-    menu::WriteModeWord("camp");
+    menu::WriteModeWord(menu::kCampWord);
     menu::SaveHeroTable(heroStats);
     CommonExit();
 }
@@ -189,7 +188,7 @@ void LoseBattle() {
     else
         menu::MessageWindow("", " You were unable to defeat the power", "of Morvane.", "The adventure ends here.");
     menu::WaitConfirm();
-    menu::WriteModeWord("quit");
+    menu::WriteModeWord(menu::kQuitWord);
     CommonExit();
 }
 

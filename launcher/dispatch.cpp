@@ -41,12 +41,12 @@ DispatchResult DispatchLoop() {
         // Exact comparisons: "camp" explores, and so does every word not in
         // the table ("Camp", an empty file).
         Program program{childPrograms.explore, "exploration program"};
-        if (modeWord == "combat" || modeWord == "boss") {
+        if (modeWord == menu::kCombatWord || modeWord == menu::kBossWord) {
             program = {childPrograms.battle, "battle program"};
-        } else if (modeWord == "quit") {
+        } else if (modeWord == menu::kQuitWord) {
             tudo::DeleteFile(menu::kModeFile);
             return {DispatchEnd::Quit, "", {}};
-        } else if (modeWord == "hist") {
+        } else if (modeWord == menu::kHistWord) {
             program = {childPrograms.story, "story program"};
         }
         // A program that failed, or one that is not there, leaves the word as

@@ -14,7 +14,7 @@ DispatchResult StartNewGame() {
     if (tudo::RunProgram({childPrograms.save, "L0"}) == tudo::kProgramCannotStart)
         std::fprintf(stderr, "main: cannot start %s\n", childPrograms.save.c_str());
     tudo::MakeFolder("current");
-    menu::WriteModeWord("\"hist\"", 0);
+    menu::WriteModeWord(menu::kQuotedHistWord, 0);
     return DispatchLoop();
 }
 

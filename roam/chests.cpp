@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "menu/chest_view.h"
 #include "menu/formats/backpack.h"
 #include "menu/formats/catalogues.h"
 #include "menu/formats/field_reader.h"
 #include "menu/item_pictures.h"
 #include "menu/messages.h"
 #include "menu/formats/options.h"
-#include "menu/screen_boxes.h"
 #include "menu/formats/state_files.h"
 #include "menu/waits.h"
 #include "roam/map_view.h"
@@ -25,9 +25,7 @@ void ShowFoundItem(int32_t item) {
     menu::OpenMessageWindow();
     tudo::PlaySample("voc\\click.voc", 11000);
     menu::MessageWindow("", FoundItemLine(menu::ItemName(int16_t(item)), menu::ReadLanguage()), "", "");
-    menu::OutlineBox(3, 137, 22, 150, 155);
-    menu::OutlineBox(4, 138, 21, 149, 3);
-    menu::PutItemPicture(5, 139, menu::BackpackPictureFile(int16_t(item)));
+    menu::PutFoundItem(menu::BackpackPictureFile(int16_t(item)));
     menu::WaitRelease();
     menu::WaitConfirm();
 }

@@ -4,14 +4,14 @@
 
 #include "menu/formats/field_reader.h"
 #include "menu/formats/hero_table.h"
+#include "menu/formats/map_cells.h"
 #include "menu/messages.h"
 #include "menu/formats/mode_file.h"
 #include "menu/formats/options.h"
 #include "menu/formats/state_files.h"
 #include "menu/waits.h"
 #include "roam/chests.h"
-#include "roam/main_loop.h"
-#include "roam/movement.h"
+#include "roam/leaving.h"
 #include "roam/roam_state.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
@@ -88,7 +88,7 @@ void WalkOnTriggers(int16_t& landX, int16_t& landY) {
         const StoryTrigger& t = storyTriggers[k];
         if (t.x == x && t.y == y && (t.stage == mainState.storyStage || t.stage == -1)) {
             exitReason = kLeave;
-            menu::WriteModeWord("\"hist\"", t.story);
+            menu::WriteModeWord(menu::kQuotedHistWord, t.story);
         }
     }
     if (exitReason == kLeave) return;
@@ -128,7 +128,7 @@ void FieldItemEffect(int16_t code, int16_t slot) {
 void StoreInChest(int16_t item, int16_t& stored) {
     ChestContents chests = ReadChestContents();
     int16_t x = mainState.posX, y = mainState.posY;
-    CellAhead(facing, x, y);
+    menu::CellAhead(facing, x, y);
     stored = 0;
     for (int k = 1; k <= 5 && stored == 0; ++k) {
         const ChestSpot& spot = chestSpots[k];

@@ -119,7 +119,7 @@ void QuitGame() {
     menu::OpenMessageWindow();
     menu::MessageWindow("", Texts().quitLine, "", "");
     if (menu::AskYesNo() != 1) return;
-    menu::WriteModeWord("quit");
+    menu::WriteModeWord(menu::kQuitWord);
     exitReason = kLeave;
 }
 

@@ -2,6 +2,7 @@
 
 #include "menu/formats/field_reader.h"
 #include "menu/formats/hero_table.h"
+#include "menu/formats/map_cells.h"
 #include "menu/formats/mode_file.h"
 #include "menu/formats/options.h"
 #include "menu/sound_options.h"
@@ -10,6 +11,7 @@
 #include "roam/encounters.h"
 #include "roam/events.h"
 #include "roam/field_menu.h"
+#include "roam/leaving.h"
 #include "roam/map_files.h"
 #include "roam/map_view.h"
 #include "roam/movement.h"
@@ -134,7 +136,7 @@ void MainLoopTurn() {
     prevY = mainState.posY;
     if (RollEncounter() == 1) {
         exitReason = kLeaveForBattle;
-        menu::WriteModeWord("\"combat\"");
+        menu::WriteModeWord(menu::kQuotedCombatWord);
         SaveAndLeave();
     }
 
@@ -154,7 +156,7 @@ void Interact() {
     pointerMode = 5;
     DrawView();
     int16_t x = mainState.posX, y = mainState.posY;
-    CellAhead(facing, x, y);
+    menu::CellAhead(facing, x, y);
     LookAt(x, y);
     SyncChestTiles();
     DrawView();
@@ -176,23 +178,6 @@ void OpenFieldMenu() {
     pointerMode = 5;
     idleCount = 100;
     tudo::InstallKeyboard();
-}
-
-void SaveAndLeave() {
-    mainState.posX = prevX;
-    mainState.posY = prevY;
-    menu::WriteMainState(mainState);
-    if (exitReason == kLeaveForBattle) tudo::FadeToWhite();
-    FadeOutAndEnd();
-}
-
-void FadeOutAndEnd() {
-    tudo::FadeToBlack();
-    tudo::StopMusic();
-    tudo::RemoveKeyboard();
-    tudo::ClearScreen();
-    tudo::RestoreDefaultPalette();
-    throw ProgramEnd{};
 }
 
 }  // namespace roam

@@ -1,12 +1,11 @@
-// The exploration program's start, its main loop and the ways it ends.
+// The exploration program's start and its main loop, which ends the program
+// by throwing ProgramEnd.
 #pragma once
 #include <cstdint>
 
-namespace roam {
+#include "roam/leaving.h"
 
-// Thrown to end the program once everything is written and the screen,
-// music and keyboard are put back; the program's main catches it.
-struct ProgramEnd {};
+namespace roam {
 
 // Everything after the check for a game: the handlers, the state files and
 // the first map.
@@ -22,11 +21,5 @@ void UpdatePointer();
 // Acts on the cell the leader faces.
 void Interact();
 void OpenFieldMenu();
-
-// Saves the party on the cell of the start of the turn and ends.
-[[noreturn]] void SaveAndLeave();
-// Fades out, stops the music, removes the keyboard handler, clears the
-// screen and ends the program.
-[[noreturn]] void FadeOutAndEnd();
 
 }  // namespace roam

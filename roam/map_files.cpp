@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "menu/formats/field_reader.h"
 #include "menu/formats/hero_table.h"
+#include "menu/formats/map_data.h"
 #include "menu/formats/map_names.h"
 #include "menu/formats/mode_file.h"
 #include "menu/formats/state_files.h"
@@ -35,14 +37,14 @@ void LoadGrid(const std::string& fileName) {
 // name is cut to 8 characters when it is taken, so that is what must stay
 // in the folder.
 void CheckTables(const std::string& fileName) {
-    for (int k = 1; k <= 20; ++k) {
+    for (int k = 1; k <= menu::kMapExits; ++k) {
         const MapExit& e = exits[k];
         if (e.x == 0) continue;
         if (!OnMap(e.targetX, e.targetY) || !menu::StaysInMapFolder(menu::MapBaseName(e.targetMap)))
             tudo::Fatal(fileName + ": exit " + std::to_string(k) + " leads to \"" + e.targetMap + "\" (" +
                         std::to_string(e.targetX) + ", " + std::to_string(e.targetY) + "), not a cell of a map");
     }
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= menu::kMapChestSpots; ++k) {
         const ChestSpot& spot = chestSpots[k];
         if (spot.x != 0 && (spot.chest < 1 || spot.chest > kChests))
             tudo::Fatal(fileName + ": chest spot " + std::to_string(k) + " holds chest " + std::to_string(spot.chest) +
@@ -50,52 +52,19 @@ void CheckTables(const std::string& fileName) {
     }
 }
 
-void ReadRecordXY(menu::FieldReader& in, int16_t& x, int16_t& y) {
-    x = menu::ReadIntegerField(in);
-    y = menu::ReadIntegerField(in);
-}
-
-struct MapNames {
-    std::string tiles[16], tall, objectSet1, objectSet2, music;
-    int32_t musicLength = 0;
-};
-
-// Fields 1..232 of the data file; 233..236 are the battle's.
-MapNames ReadMapData(const std::string& fileName) {
+// Values 1..232 of the data file; the rest are the battle's. The event
+// tables and the chance of battle go to the tables of the running map.
+menu::MapData LoadMapData(const std::string& fileName) {
     menu::FieldReader in = menu::OpenFieldFile(fileName);
-    MapNames names;
-    for (std::string& tile : names.tiles) tile = menu::ReadTextField(in);
-    names.tall = menu::ReadTextField(in);
-    names.objectSet1 = menu::ReadTextField(in);
-    names.objectSet2 = menu::ReadTextField(in);
-    names.music = menu::ReadTextField(in);
-    names.musicLength = menu::ReadLongField(in);
-    for (int k = 1; k <= 5; ++k) {
-        ReadRecordXY(in, personSpots[k].x, personSpots[k].y);
-        personSpots[k].person = menu::ReadIntegerField(in);
-    }
-    for (int k = 1; k <= 20; ++k) {
-        ReadRecordXY(in, talkSpots[k].x, talkSpots[k].y);
-        talkSpots[k].message = menu::ReadIntegerField(in);
-    }
-    for (int k = 1; k <= 20; ++k) {
-        ReadRecordXY(in, exits[k].x, exits[k].y);
-        exits[k].targetX = menu::ReadIntegerField(in);
-        exits[k].targetY = menu::ReadIntegerField(in);
-        exits[k].targetMap = menu::ReadTextField(in);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        ReadRecordXY(in, storyTriggers[k].x, storyTriggers[k].y);
-        storyTriggers[k].story = menu::ReadIntegerField(in);
-        storyTriggers[k].stage = menu::ReadIntegerField(in);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        ReadRecordXY(in, chestSpots[k].x, chestSpots[k].y);
-        chestSpots[k].chest = menu::ReadIntegerField(in);
-    }
-    encounterRange = menu::ReadIntegerField(in);
+    menu::MapData map = menu::ReadMapData(in);
+    std::copy(std::begin(map.people), std::end(map.people), personSpots);
+    std::copy(std::begin(map.talks), std::end(map.talks), talkSpots);
+    std::copy(std::begin(map.exits), std::end(map.exits), exits);
+    std::copy(std::begin(map.stories), std::end(map.stories), storyTriggers);
+    std::copy(std::begin(map.chests), std::end(map.chests), chestSpots);
+    encounterRange = map.encounterRange;
     CheckTables(fileName);
-    return names;
+    return map;
 }
 
 }  // namespace
@@ -103,18 +72,18 @@ MapNames ReadMapData(const std::string& fileName) {
 void LoadMap() {
     const std::string base = menu::MapFileBase(mainState.mapName);
     LoadGrid(base + ".map");
-    MapNames names = ReadMapData(base + ".dat");
+    const menu::MapData map = LoadMapData(base + ".dat");
 
     // Without its song the map is explored in silence.
-    tudo::LoadMusic("midi\\" + names.music + ".mid");
-    tudo::SetMusicLength(names.musicLength);
+    tudo::LoadMusic("midi\\" + map.music + ".mid");
+    tudo::SetMusicLength(map.musicLength);
 
-    for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + names.tiles[t] + ".xao", tilePics[t]);
-    tudo::LoadImage("gif\\" + names.tall + ".hao", tallPic);
+    for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + map.tiles[t] + ".xao", tilePics[t]);
+    tudo::LoadImage("gif\\" + map.tall + ".hao", tallPic);
     for (int c = 1; c <= 4; ++c) tudo::LoadImage("gif\\mouse.p" + std::to_string(c), cursorPics[c]);
-    LoadSpriteSet(names.objectSet1, objectSprites[1]);
-    LoadSpriteSet(names.objectSet2, objectSprites[2]);
-    menu::WriteModeWord("camp");
+    LoadSpriteSet(map.objectSet1, objectSprites[1]);
+    LoadSpriteSet(map.objectSet2, objectSprites[2]);
+    menu::WriteModeWord(menu::kCampWord);
 }
 
 void LoadSpriteSet(const std::string& name, SpriteSet& set) {

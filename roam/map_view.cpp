@@ -25,8 +25,6 @@ void DrawPointer() {
 
 }  // namespace
 
-bool IsWalkable(char cell) { return cell == ' ' || (cell >= 'i' && cell <= 'o') || cell == '.'; }
-
 void DrawCell(char cell, int16_t px, int16_t py) {
     if (cell == ' ') {
         Opaque(tilePics[0], px, py);

@@ -3,11 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "menu/formats/map_cells.h"
 #include "roam/roam_state.h"
 
 namespace roam {
 
-bool IsWalkable(char cell);
+// The party walks by the map's own rule, the one the builder lands exits by.
+using menu::IsWalkable;
 
 // One cell character with its top-left corner at buffer pixel (px, py).
 void DrawCell(char cell, int16_t px, int16_t py);

@@ -1,5 +1,6 @@
 #include "roam/movement.h"
 
+#include "menu/formats/map_cells.h"
 #include "roam/events.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
@@ -60,13 +61,6 @@ int16_t FoldDirection(int16_t d) {
     }
 }
 
-void CellAhead(int16_t direction, int16_t& x, int16_t& y) {
-    if (direction == 1) --y;
-    if (direction == 2) ++y;
-    if (direction == 3) --x;
-    if (direction == 4) ++x;
-}
-
 StepRates StepRatesFor(int16_t walkingSpeed) {
     if (walkingSpeed < 0 || walkingSpeed > 3) walkingSpeed = 2;
     return kStepRates[walkingSpeed];
@@ -89,8 +83,8 @@ void FollowersStep() {
 void TakeStep(int16_t d) {
     const int16_t direction = FoldDirection(d);
     int16_t x = mainState.posX, y = mainState.posY;
-    CellAhead(direction, x, y);
-    if (direction != 0 && OnMap(x, y) && IsWalkable(Cell(x, y))) {
+    menu::CellAhead(direction, x, y);
+    if (direction != 0 && OnMap(x, y) && menu::IsWalkable(Cell(x, y))) {
         FollowersStep();
         party[1].pose = direction;
         StartOffset(direction, scrollX, scrollY);

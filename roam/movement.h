@@ -16,10 +16,6 @@ struct StepRates {
 // A speed outside 0..3 walks as 2 rather than never finishing a step.
 StepRates StepRatesFor(int16_t walkingSpeed);
 
-// Moves (x, y) one cell towards direction 1 up, 2 down, 3 left or 4 right;
-// any other direction leaves it.
-void CellAhead(int16_t direction, int16_t& x, int16_t& y);
-
 // One step attempt in direction d (1..8) with its animation.
 void TakeStep(int16_t d);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/formats/map_data.h"
 #include "menu/formats/state_files.h"
 #include "tudo/picture.h"
 
@@ -67,23 +68,13 @@ extern SpriteSet partySprites[6];   // slots 1..5
 extern tudo::Picture cursorPics[5];  // C1..C4
 extern tudo::Picture viewBuffer;
 
-// The event tables, 1-based; a record with x = 0 never matches.
-struct TalkSpot {
-    int16_t x = 0, y = 0, message = 0;
-};
-struct PersonSpot {
-    int16_t x = 0, y = 0, person = 0;
-};
-struct ChestSpot {
-    int16_t x = 0, y = 0, chest = 0;
-};
-struct StoryTrigger {
-    int16_t x = 0, y = 0, story = 0, stage = 0;  // stage -1: any
-};
-struct MapExit {
-    int16_t x = 0, y = 0, targetX = 0, targetY = 0;
-    std::string targetMap;
-};
+// The event tables of the map's data file, 1-based; a record with x = 0
+// never matches.
+using menu::ChestSpot;
+using menu::MapExit;
+using menu::PersonSpot;
+using menu::StoryTrigger;
+using menu::TalkSpot;
 
 extern TalkSpot talkSpots[21];
 extern PersonSpot personSpots[6];

@@ -508,4 +508,27 @@ TEST(ModeFile, ReadsQuotedOrBareWordsAndWritesExactBytes) {
     EXPECT_EQ(dir.Read("current/stat.dat"), "camp\r\n");
 }
 
+// Each word is spelt as the game's files hold it, and a quoted form reads
+// as its word.
+TEST(ModeFile, TheQuotedFormsReadAsTheirWords) {
+    GameDir dir;
+    dir.Write("current/stat.dat", "");
+    struct Case {
+        const char* stored;
+        const char* word;
+    } cases[] = {{menu::kQuotedCombatWord, menu::kCombatWord},
+                 {menu::kQuotedHistWord, menu::kHistWord},
+                 {menu::kCampWord, "camp"},
+                 {menu::kCombatWord, "combat"},
+                 {menu::kBossWord, "boss"},
+                 {menu::kQuitWord, "quit"},
+                 {menu::kHistWord, "hist"}};
+    for (const Case& c : cases) {
+        menu::WriteModeWord(c.stored);
+        EXPECT_EQ(menu::ReadModeWord(), c.word) << c.stored;
+    }
+    EXPECT_EQ(std::string(menu::kQuotedCombatWord), "\"combat\"");
+    EXPECT_EQ(std::string(menu::kQuotedHistWord), "\"hist\"");
+}
+
 }  // namespace

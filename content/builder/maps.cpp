@@ -24,6 +24,8 @@
 
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
+#include "menu/formats/map_cells.h"
+#include "menu/formats/map_data.h"
 
 namespace mkgame {
 
@@ -50,8 +52,6 @@ struct MapSource {
     std::string grid;  // 10000 cells
     size_t gridLine = 0;
 };
-
-bool Walkable(char c) { return c == ' ' || (c >= 'i' && c <= 'o') || c == '.'; }
 
 Record ReadRecord(const SourceFile& file, size_t at, const std::vector<std::string>& words, int numbers, bool named) {
     if (words.size() != size_t(1 + numbers + (named ? 1 : 0)))
@@ -119,7 +119,8 @@ MapSource ReadMapSource(const SourceFile& file) {
     if (m.name.empty() || m.tiles.empty() || m.tall.empty() || m.set1.empty() || m.music.empty() ||
         m.monsters.empty() || m.grid.empty())
         Fail(file, "a map needs map, tiles, tall, objects, music, monsters and grid");
-    if (m.people.size() > 5 || m.talks.size() > 20 || m.exits.size() > 20 || m.stories.size() > 5 || m.chests.size() > 5)
+    if (m.people.size() > menu::kMapPeople || m.talks.size() > menu::kMapTalkSpots || m.exits.size() > menu::kMapExits ||
+        m.stories.size() > menu::kMapStoryTriggers || m.chests.size() > menu::kMapChestSpots)
         Fail(file, "too many records: 5 people, 20 talks, 20 exits, 5 stories, 5 chests at most");
     return m;
 }
@@ -141,38 +142,52 @@ void CheckMap(const MapSource& m, const std::map<std::string, MapSource>& all) {
         auto target = all.find(r.name);
         if (target == all.end()) Fail(*m.file, r.line, "no map \"" + r.name + "\" is made");
         CheckCell(m, r, r.numbers[2], r.numbers[3], "the exit's landing cell");
-        if (!Walkable(CellOf(target->second, r.numbers[2], r.numbers[3])))
+        if (!menu::IsWalkable(CellOf(target->second, r.numbers[2], r.numbers[3])))
             Fail(*m.file, r.line, "the exit lands on a cell that cannot be walked on");
     }
 }
 
-std::string RecordLine(const Record& r) {
-    std::string line;
-    for (int n : r.numbers) line += std::to_string(n) + ",";
-    if (!r.name.empty()) line += r.name + ",";
-    line.back() = '\r';
-    return line + "\n";
+int16_t Number(const Record& r, size_t k) { return int16_t(r.numbers[k]); }
+
+// Record k of the source is row k of its table; the rows after the last stay
+// unused.
+menu::MapData DataOf(const MapSource& m) {
+    menu::MapData data;
+    for (int t = 0; t < menu::kMapTiles; ++t) data.tiles[t] = m.tiles[size_t(t)];
+    data.tall = m.tall;
+    data.objectSet1 = m.set1;
+    data.objectSet2 = m.set2;
+    data.music = m.music;
+    data.musicLength = m.musicTicks;
+    for (size_t k = 1; k <= m.people.size(); ++k) {
+        const Record& r = m.people[k - 1];
+        data.people[k] = {Number(r, 0), Number(r, 1), Number(r, 2)};
+    }
+    for (size_t k = 1; k <= m.talks.size(); ++k) {
+        const Record& r = m.talks[k - 1];
+        data.talks[k] = {Number(r, 0), Number(r, 1), Number(r, 2)};
+    }
+    for (size_t k = 1; k <= m.exits.size(); ++k) {
+        const Record& r = m.exits[k - 1];
+        data.exits[k] = {Number(r, 0), Number(r, 1), Number(r, 2), Number(r, 3), r.name};
+    }
+    for (size_t k = 1; k <= m.stories.size(); ++k) {
+        const Record& r = m.stories[k - 1];
+        data.stories[k] = {Number(r, 0), Number(r, 1), Number(r, 2), Number(r, 3)};
+    }
+    for (size_t k = 1; k <= m.chests.size(); ++k) {
+        const Record& r = m.chests[k - 1];
+        data.chests[k] = {Number(r, 0), Number(r, 1), Number(r, 2)};
+    }
+    data.encounterRange = int16_t(m.range);
+    return data;
 }
 
-void WriteRecords(std::string& out, const std::vector<Record>& records, size_t slots, const std::string& emptyLine) {
-    for (const Record& r : records) out += RecordLine(r);
-    for (size_t k = records.size(); k < slots; ++k) out += emptyLine;
-}
-
-std::string DataFile(const MapSource& m) {
-    std::string out;
-    for (const std::string& tile : m.tiles) out += tile + "\r\n";
-    out += m.tall + "\r\n" + m.set1 + "\r\n" + m.set2 + "\r\n" + m.music + "\r\n";
-    out += std::to_string(m.musicTicks) + "\r\n";
-    WriteRecords(out, m.people, 5, "0,0,0\r\n");
-    WriteRecords(out, m.talks, 20, "0,0,0\r\n");
-    WriteRecords(out, m.exits, 20, "0,0,0,0,none\r\n");
-    WriteRecords(out, m.stories, 5, "0,0,0,0\r\n");
-    WriteRecords(out, m.chests, 5, "0,0,0\r\n");
-    out += std::to_string(m.range) + "\r\n";
-    for (int s : m.monsters) out += std::to_string(s) + "\r\n";
-    out += std::to_string(m.background) + "\r\n";
-    return out;
+menu::MapMonsters MonstersOf(const MapSource& m) {
+    menu::MapMonsters monsters;
+    for (int k = 1; k <= menu::kMapSpecies; ++k) monsters.species[k] = int16_t(m.monsters[size_t(k - 1)]);
+    monsters.background = int16_t(m.background);
+    return monsters;
 }
 
 }  // namespace
@@ -188,7 +203,7 @@ void MakeMaps(const BuildPaths& paths) {
     for (const auto& [name, m] : all) {
         CheckMap(m, all);
         WriteGameFile(paths, "map\\" + name + ".map", MemoryImage(Bytes(m.grid.begin(), m.grid.end())));
-        WriteGameFile(paths, "map\\" + name + ".dat", DataFile(m));
+        WriteGameFile(paths, "map\\" + name + ".dat", menu::MapDataText(DataOf(m), MonstersOf(m)));
     }
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 int HistoryMain(int, char**) {
-    if (tudo::FileExists(menu::kModeFile)) menu::WriteModeWord("camp");
+    if (tudo::FileExists(menu::kModeFile)) menu::WriteModeWord(menu::kCampWord);
     return 0;
 }
 
