@@ -70,7 +70,7 @@ std::string BackpackFullLine(int16_t language) {
 void OpenChest(int16_t c) {
     // The number comes from the map's data file, which its loader checks.
     if (c < 1 || c > kChests)
-        tudo::Fatal("map\\" + menu::StripTrailingBlanks(loadedMap) + ".dat: chest " + std::to_string(c) +
+        tudo::Fatal("map\\" + menu::StripTrailingBlanks(state.loadedMap) + ".dat: chest " + std::to_string(c) +
                     " is not 1..100");
     ChestContents chests = ReadChestContents();
     menu::ItemList backpack = menu::ReadItemList(menu::BackpackFile(1));
@@ -108,14 +108,14 @@ void OpenChest(int16_t c) {
 }
 
 void AddMoney(int32_t amount) {
-    mainState.money = menu::AddCapped(mainState.money, amount);
-    menu::WriteMainState(mainState);
+    state.mainState.money = menu::AddCapped(state.mainState.money, amount);
+    menu::WriteMainState(state.mainState);
 }
 
 void SyncChestTiles() {
     const ChestContents chests = ReadChestContents();
     for (int k = 1; k <= 5; ++k) {
-        const ChestSpot& spot = chestSpots[k];
+        const ChestSpot& spot = state.chestSpots[k];
         if (!OnMap(spot.x, spot.y) || spot.chest < 1 || spot.chest > kChests) continue;
         char& cell = Cell(spot.x, spot.y);
         const bool empty = chests.content[spot.chest] == 0;

@@ -39,11 +39,11 @@ int StageColumn(int16_t stage) {
 }
 
 void Travel(const char* map, int16_t x, int16_t y) {
-    mainState.mapName = map;
-    mainState.posX = x;
-    mainState.posY = y;
-    menu::SaveHeroTable(menu::heroTable);
-    menu::WriteMainState(mainState);
+    state.mainState.mapName = map;
+    state.mainState.posX = x;
+    state.mainState.posY = y;
+    menu::SaveHeroTable(state.heroTable);
+    menu::WriteMainState(state.mainState);
     FadeOutAndEnd();
 }
 
@@ -53,19 +53,19 @@ void Travel(const char* map, int16_t x, int16_t y) {
 // lie; they never match.
 void LookAt(int16_t x, int16_t y) {
     for (int k = 1; k <= 20; ++k)
-        if (x != 0 && talkSpots[k].x == x && talkSpots[k].y == y) {
-            int16_t message = talkSpots[k].message;
+        if (x != 0 && state.talkSpots[k].x == x && state.talkSpots[k].y == y) {
+            int16_t message = state.talkSpots[k].message;
             menu::ShowMessage(message);
             return;
         }
     for (int k = 1; k <= 5; ++k)
-        if (x != 0 && personSpots[k].x == x && personSpots[k].y == y) {
-            PersonTalk(personSpots[k].person);
+        if (x != 0 && state.personSpots[k].x == x && state.personSpots[k].y == y) {
+            PersonTalk(state.personSpots[k].person);
             return;
         }
     for (int k = 1; k <= 5; ++k)
-        if (x != 0 && chestSpots[k].x == x && chestSpots[k].y == y) {
-            OpenChest(chestSpots[k].chest);
+        if (x != 0 && state.chestSpots[k].x == x && state.chestSpots[k].y == y) {
+            OpenChest(state.chestSpots[k].chest);
             return;
         }
     int16_t nothing = 1;
@@ -78,33 +78,33 @@ int16_t PersonMessage(int16_t p, int16_t stage) {
 }
 
 void PersonTalk(int16_t p) {
-    int16_t message = PersonMessage(p, mainState.storyStage);
+    int16_t message = PersonMessage(p, state.mainState.storyStage);
     if (message != 0) menu::ShowMessage(message);
 }
 
 void WalkOnTriggers(int16_t& landX, int16_t& landY) {
-    const int16_t x = mainState.posX, y = mainState.posY;
+    const int16_t x = state.mainState.posX, y = state.mainState.posY;
     for (int k = 1; k <= 5; ++k) {
-        const StoryTrigger& t = storyTriggers[k];
-        if (t.x == x && t.y == y && (t.stage == mainState.storyStage || t.stage == -1)) {
-            exitReason = kLeave;
+        const StoryTrigger& t = state.storyTriggers[k];
+        if (t.x == x && t.y == y && (t.stage == state.mainState.storyStage || t.stage == -1)) {
+            state.exitReason = kLeave;
             menu::WriteModeWord(menu::kQuotedHistWord, t.story);
         }
     }
-    if (exitReason == kLeave) return;
+    if (state.exitReason == kLeave) return;
     for (int k = 1; k <= 20; ++k) {
-        const MapExit& e = exits[k];
+        const MapExit& e = state.exits[k];
         if (e.x == x && e.y == y) {
-            mainState.mapName = menu::PaddedText(e.targetMap, 8);
+            state.mainState.mapName = menu::PaddedText(e.targetMap, 8);
             landX = e.targetX;
             landY = e.targetY;
-            exitReason = kChangeMap;
+            state.exitReason = kChangeMap;
         }
     }
 }
 
 void FieldItemEffect(int16_t code, int16_t slot) {
-    menu::HeroRecord& hero = menu::heroTable.slot[slot];
+    menu::HeroRecord& hero = state.heroTable.slot[slot];
     if (code == 1 || code == 2 || code == 55) {
         if (code == 1 && hero.hp > 0) hero.hp = hero.hpMax;
         if (code == 2 && hero.hp > 0) hero.mp = hero.mpMax;
@@ -127,11 +127,11 @@ void FieldItemEffect(int16_t code, int16_t slot) {
 
 void StoreInChest(int16_t item, int16_t& stored) {
     ChestContents chests = ReadChestContents();
-    int16_t x = mainState.posX, y = mainState.posY;
-    menu::CellAhead(facing, x, y);
+    int16_t x = state.mainState.posX, y = state.mainState.posY;
+    menu::CellAhead(state.facing, x, y);
     stored = 0;
     for (int k = 1; k <= 5 && stored == 0; ++k) {
-        const ChestSpot& spot = chestSpots[k];
+        const ChestSpot& spot = state.chestSpots[k];
         if (spot.x == 0 || spot.x != x || spot.y != y || spot.chest < 1 || spot.chest > kChests) continue;
         if (chests.content[spot.chest] != 0) continue;
         chests.content[spot.chest] = item;

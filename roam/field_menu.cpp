@@ -68,32 +68,32 @@ void DrawMenuScreen() {
     tudo::MouseSetRange(1, 302, 1, 185);
     DrawViewFrame();
     menu::DrawPartyFrames();
-    menu::DrawPartyNames(menu::heroTable);
-    menu::DrawPartyPoints(menu::heroTable);
+    menu::DrawPartyNames(state.heroTable);
+    menu::DrawPartyPoints(state.heroTable);
     menu::LabelBox(249, 140, menu::LabelledNumber("$", menu::ReadMoney()));
 }
 
 void CastSpellOfMember() {
-    int16_t slot = menu::ChoosePartyMember(30, 43, menu::heroTable);
+    int16_t slot = menu::ChoosePartyMember(30, 43, state.heroTable);
     if (slot == 0) return;
-    const menu::HeroRecord& member = menu::heroTable.slot[slot];
+    const menu::HeroRecord& member = state.heroTable.slot[slot];
     if (member.hp == 0) {
         menu::OpenMessageWindow();
         menu::MessageWindow("", " " + menu::HeroDisplayName(member.charId) + Texts().cannotCast, "", "");
         menu::WaitConfirm();
         return;
     }
-    menu::CastFieldSpell(slot, menu::heroTable, encounterRange);
+    menu::CastFieldSpell(slot, state.heroTable, state.encounterRange);
 }
 
 // True when the party order changed and the menu has to close.
 bool ChangeOrder() {
-    int16_t first = menu::ChoosePartyMember(80, 20, menu::heroTable);
+    int16_t first = menu::ChoosePartyMember(80, 20, state.heroTable);
     if (first == 0) return false;
-    int16_t second = menu::ChoosePartyMember(140, 20, menu::heroTable);
+    int16_t second = menu::ChoosePartyMember(140, 20, state.heroTable);
     if (second == 0 || second == first) return false;
-    menu::SwapPartySlots(first, second, menu::heroTable, exitReason);
-    menu::SaveHeroTable(menu::heroTable);
+    menu::SwapPartySlots(first, second, state.heroTable, state.exitReason);
+    menu::SaveHeroTable(state.heroTable);
     return true;
 }
 
@@ -107,8 +107,8 @@ void SaveGame() {
     menu::MessageWindow("", texts.saveLine1, texts.saveLine2, "");
     if (menu::AskYesNo() != 1) return;
     menu::LabelBox(100, 100, texts.saving);
-    menu::WriteMainState(mainState);
-    menu::SaveHeroTable(menu::heroTable);
+    menu::WriteMainState(state.mainState);
+    menu::SaveHeroTable(state.heroTable);
     tudo::StopMusic();
     tudo::RunProgram({"savegame", "S" + std::to_string(slot)});
     tudo::StartMusic();
@@ -120,7 +120,7 @@ void QuitGame() {
     menu::MessageWindow("", Texts().quitLine, "", "");
     if (menu::AskYesNo() != 1) return;
     menu::WriteModeWord(menu::kQuitWord);
-    exitReason = kLeave;
+    state.exitReason = kLeave;
 }
 
 }  // namespace
@@ -134,15 +134,15 @@ void FieldMenu() {
         const char* const* top = texts.top;
         int16_t choice = menu::SmallMenu(5, 10, 10, top[0], top[1], top[2], top[3], top[4]);
         if (choice == 0) {
-            menu::SaveHeroTable(menu::heroTable);
+            menu::SaveHeroTable(state.heroTable);
             return;
         }
         if (choice == 1) {
-            int16_t slot = menu::ChoosePartyMember(30, 23, menu::heroTable);
-            if (slot != 0) menu::StatusScreen(slot, menu::heroTable);
+            int16_t slot = menu::ChoosePartyMember(30, 23, state.heroTable);
+            if (slot != 0) menu::StatusScreen(slot, state.heroTable);
         } else if (choice == 2) {
-            int16_t slot = menu::ChoosePartyMember(30, 33, menu::heroTable);
-            if (slot != 0) menu::ItemScreen(slot, menu::heroTable);
+            int16_t slot = menu::ChoosePartyMember(30, 33, state.heroTable);
+            if (slot != 0) menu::ItemScreen(slot, state.heroTable);
         } else if (choice == 3) {
             CastSpellOfMember();
         } else if (choice == 4) {

@@ -9,10 +9,10 @@
 namespace roam {
 
 void SaveAndLeave() {
-    mainState.posX = prevX;
-    mainState.posY = prevY;
-    menu::WriteMainState(mainState);
-    if (exitReason == kLeaveForBattle) tudo::FadeToWhite();
+    state.mainState.posX = state.prevX;
+    state.mainState.posY = state.prevY;
+    menu::WriteMainState(state.mainState);
+    if (state.exitReason == kLeaveForBattle) tudo::FadeToWhite();
     FadeOutAndEnd();
 }
 

@@ -35,35 +35,35 @@ bool SameMap(const std::string& a, const std::string& b) {
 void ProgramStart() {
     tudo::InstallKeyboard();
     tudo::InitSound();
-    mainState = menu::ReadMainState();
+    state.mainState = menu::ReadMainState();
     LoadPartySprites();
-    menu::LoadHeroTable(menu::heroTable);
+    menu::LoadHeroTable(state.heroTable);
     MapStart();
 }
 
 void MapStart() {
-    for (Member& m : party) m.pose = 0;
-    loadedMap = mainState.mapName;
+    for (Member& m : state.party) m.pose = 0;
+    state.loadedMap = state.mainState.mapName;
     LoadMap();
     SyncChestTiles();
     menu::ApplySoundOptions();
-    speed = menu::ReadSpeed();
-    stepStartY = speed == 1 ? 15 : 16;
+    state.speed = menu::ReadSpeed();
+    state.stepStartY = state.speed == 1 ? 15 : 16;
 
     tudo::SetMode13h();
     tudo::ClearScreen();
-    tudo::CapturePicture(0, 0, kViewWidth - 1, kViewHeight - 1, viewBuffer);
-    facing = 2;
-    scrollX = scrollY = 0;
-    for (int16_t k = 2; k <= 5; ++k) party[k] = {0, mainState.posX, mainState.posY, 0, 0};
+    tudo::CapturePicture(0, 0, kViewWidth - 1, kViewHeight - 1, state.viewBuffer);
+    state.facing = 2;
+    state.scrollX = state.scrollY = 0;
+    for (int16_t k = 2; k <= 5; ++k) state.party[k] = {0, state.mainState.posX, state.mainState.posY, 0, 0};
 
     tudo::SetScreenBlack();
     tudo::LoadPalette("paleta.pal");
     tudo::MouseReset();
     tudo::MouseSetRange(1, 253, 1, 149);
-    tudo::MouseRead(mouseX, mouseY, buttons);
-    pointerMode = 5;
-    idleCount = 100;
+    tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
+    state.pointerMode = 5;
+    state.idleCount = 100;
 
     DrawViewOutlines();
     DrawView();
@@ -72,44 +72,44 @@ void MapStart() {
 }
 
 void UpdatePointer() {
-    const int16_t oldX = mouseX, oldY = mouseY;
-    tudo::MouseRead(mouseX, mouseY, buttons);
-    if (mouseX != oldX || mouseY != oldY || buttons != 0) {
-        idleCount = 0;
-        pointerMode = 0;
+    const int16_t oldX = state.mouseX, oldY = state.mouseY;
+    tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
+    if (state.mouseX != oldX || state.mouseY != oldY || state.buttons != 0) {
+        state.idleCount = 0;
+        state.pointerMode = 0;
     } else {
-        ++idleCount;
+        ++state.idleCount;
     }
-    if (pointerMode != 5) {
-        if (mouseX < 101) pointerMode = 3;
-        if (mouseX > 148) pointerMode = 4;
-        if (mouseY < 56) pointerMode = 1;
-        if (mouseY > 93) pointerMode = 2;
+    if (state.pointerMode != 5) {
+        if (state.mouseX < 101) state.pointerMode = 3;
+        if (state.mouseX > 148) state.pointerMode = 4;
+        if (state.mouseY < 56) state.pointerMode = 1;
+        if (state.mouseY > 93) state.pointerMode = 2;
     }
-    if (idleCount >= 100) {
-        pointerMode = 5;
-        idleCount = 100;
+    if (state.idleCount >= 100) {
+        state.pointerMode = 5;
+        state.idleCount = 100;
     }
 }
 
 void MainLoopTurn() {
     tudo::MusicKeepAlive();
-    if (exitReason == kChangeMap) {
-        pointerMode = 5;
+    if (state.exitReason == kChangeMap) {
+        state.pointerMode = 5;
         DrawView();
         tudo::FadeToBlack();
-        mainState.posX = prevX;
-        mainState.posY = prevY;
+        state.mainState.posX = state.prevX;
+        state.mainState.posY = state.prevY;
         tudo::StopMusic();
         tudo::ClearScreen();
         tudo::RestoreDefaultPalette();
         tudo::StopMusic();
-        exitReason = kKeepExploring;
+        state.exitReason = kKeepExploring;
         MapStart();
         return;
     }
-    if (exitReason != kKeepExploring) {
-        pointerMode = 5;
+    if (state.exitReason != kKeepExploring) {
+        state.pointerMode = 5;
         DrawView();
         SaveAndLeave();
     }
@@ -118,65 +118,65 @@ void MainLoopTurn() {
         tudo::DelayTicks(54);
         tudo::InstallKeyboard();
     }
-    prevX = mainState.posX;
-    prevY = mainState.posY;
+    state.prevX = state.mainState.posX;
+    state.prevY = state.mainState.posY;
     int16_t d = tudo::ArrowDirection();
 
     UpdatePointer();
-    if (buttons == 1 && pointerMode >= 1 && pointerMode <= 4) {
-        facing = pointerMode;
+    if (state.buttons == 1 && state.pointerMode >= 1 && state.pointerMode <= 4) {
+        state.facing = state.pointerMode;
         DrawView();
         Interact();
     }
-    if (buttons == 2 && pointerMode >= 1 && pointerMode <= 4) d = pointerMode;
+    if (state.buttons == 2 && state.pointerMode >= 1 && state.pointerMode <= 4) d = state.pointerMode;
 
-    if (!SameMap(mainState.mapName, loadedMap)) SaveAndLeave();
+    if (!SameMap(state.mainState.mapName, state.loadedMap)) SaveAndLeave();
 
-    prevX = mainState.posX;
-    prevY = mainState.posY;
+    state.prevX = state.mainState.posX;
+    state.prevY = state.mainState.posY;
     if (RollEncounter() == 1) {
-        exitReason = kLeaveForBattle;
+        state.exitReason = kLeaveForBattle;
         menu::WriteModeWord(menu::kQuotedCombatWord);
         SaveAndLeave();
     }
 
-    lastStepDir = d;
+    state.lastStepDir = d;
     if (d >= 1 && d <= 8) {
         TakeStep(d);
         return;
     }
     if (tudo::KeyState(tudo::kKeyDel)) Interact();
     if (tudo::KeyState(tudo::kKeyEnter)) OpenFieldMenu();
-    if ((pointerMode == 0 && buttons == 1) || buttons == 3) OpenFieldMenu();
+    if ((state.pointerMode == 0 && state.buttons == 1) || state.buttons == 3) OpenFieldMenu();
     DrawView();
 }
 
 void Interact() {
     tudo::RemoveKeyboard();
-    pointerMode = 5;
+    state.pointerMode = 5;
     DrawView();
-    int16_t x = mainState.posX, y = mainState.posY;
-    menu::CellAhead(facing, x, y);
+    int16_t x = state.mainState.posX, y = state.mainState.posY;
+    menu::CellAhead(state.facing, x, y);
     LookAt(x, y);
     SyncChestTiles();
     DrawView();
-    tudo::MouseRead(mouseX, mouseY, buttons);
-    pointerMode = 5;
-    idleCount = 100;
+    tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
+    state.pointerMode = 5;
+    state.idleCount = 100;
     tudo::InstallKeyboard();
 }
 
 void OpenFieldMenu() {
     tudo::RemoveKeyboard();
-    pointerMode = 5;
-    idleCount = 100;
+    state.pointerMode = 5;
+    state.idleCount = 100;
     DrawView();
     FieldMenu();
     DrawViewFrame();
     tudo::MouseSetRange(1, 253, 1, 149);
-    tudo::MouseRead(mouseX, mouseY, buttons);
-    pointerMode = 5;
-    idleCount = 100;
+    tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
+    state.pointerMode = 5;
+    state.idleCount = 100;
     tudo::InstallKeyboard();
 }
 

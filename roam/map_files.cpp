@@ -26,9 +26,9 @@ namespace {
 void LoadGrid(const std::string& fileName) {
     std::vector<uint8_t> cells = tudo::ReadMemoryImage(fileName);
     // A short grid would leave the cells of the last map in its tail.
-    if (cells.size() < sizeof mapGrid)
+    if (cells.size() < state.mapGrid.size())
         tudo::Fatal(fileName + " holds " + std::to_string(cells.size()) + " cells, not the 10000 of a map");
-    std::memcpy(mapGrid, cells.data(), sizeof mapGrid);
+    std::memcpy(state.mapGrid.data(), cells.data(), state.mapGrid.size());
 }
 
 // Exits and chests in use (x not 0) must lead somewhere real: a walk onto a
@@ -38,14 +38,14 @@ void LoadGrid(const std::string& fileName) {
 // in the folder.
 void CheckTables(const std::string& fileName) {
     for (int k = 1; k <= menu::kMapExits; ++k) {
-        const MapExit& e = exits[k];
+        const MapExit& e = state.exits[k];
         if (e.x == 0) continue;
         if (!OnMap(e.targetX, e.targetY) || !menu::StaysInMapFolder(menu::MapBaseName(e.targetMap)))
             tudo::Fatal(fileName + ": exit " + std::to_string(k) + " leads to \"" + e.targetMap + "\" (" +
                         std::to_string(e.targetX) + ", " + std::to_string(e.targetY) + "), not a cell of a map");
     }
     for (int k = 1; k <= menu::kMapChestSpots; ++k) {
-        const ChestSpot& spot = chestSpots[k];
+        const ChestSpot& spot = state.chestSpots[k];
         if (spot.x != 0 && (spot.chest < 1 || spot.chest > kChests))
             tudo::Fatal(fileName + ": chest spot " + std::to_string(k) + " holds chest " + std::to_string(spot.chest) +
                         ", not 1.." + std::to_string(kChests));
@@ -57,12 +57,12 @@ void CheckTables(const std::string& fileName) {
 menu::MapData LoadMapData(const std::string& fileName) {
     menu::FieldReader in = menu::OpenFieldFile(fileName);
     menu::MapData map = menu::ReadMapData(in);
-    std::copy(std::begin(map.people), std::end(map.people), personSpots);
-    std::copy(std::begin(map.talks), std::end(map.talks), talkSpots);
-    std::copy(std::begin(map.exits), std::end(map.exits), exits);
-    std::copy(std::begin(map.stories), std::end(map.stories), storyTriggers);
-    std::copy(std::begin(map.chests), std::end(map.chests), chestSpots);
-    encounterRange = map.encounterRange;
+    std::copy(std::begin(map.people), std::end(map.people), state.personSpots);
+    std::copy(std::begin(map.talks), std::end(map.talks), state.talkSpots);
+    std::copy(std::begin(map.exits), std::end(map.exits), state.exits);
+    std::copy(std::begin(map.stories), std::end(map.stories), state.storyTriggers);
+    std::copy(std::begin(map.chests), std::end(map.chests), state.chestSpots);
+    state.encounterRange = map.encounterRange;
     CheckTables(fileName);
     return map;
 }
@@ -70,7 +70,7 @@ menu::MapData LoadMapData(const std::string& fileName) {
 }  // namespace
 
 void LoadMap() {
-    const std::string base = menu::MapFileBase(mainState.mapName);
+    const std::string base = menu::MapFileBase(state.mainState.mapName);
     LoadGrid(base + ".map");
     const menu::MapData map = LoadMapData(base + ".dat");
 
@@ -78,11 +78,11 @@ void LoadMap() {
     tudo::LoadMusic("midi\\" + map.music + ".mid");
     tudo::SetMusicLength(map.musicLength);
 
-    for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + map.tiles[t] + ".xao", tilePics[t]);
-    tudo::LoadImage("gif\\" + map.tall + ".hao", tallPic);
-    for (int c = 1; c <= 4; ++c) tudo::LoadImage("gif\\mouse.p" + std::to_string(c), cursorPics[c]);
-    LoadSpriteSet(map.objectSet1, objectSprites[1]);
-    LoadSpriteSet(map.objectSet2, objectSprites[2]);
+    for (int t = 0; t < 16; ++t) tudo::LoadImage("gif\\" + map.tiles[t] + ".xao", state.tilePics[t]);
+    tudo::LoadImage("gif\\" + map.tall + ".hao", state.tallPic);
+    for (int c = 1; c <= 4; ++c) tudo::LoadImage("gif\\mouse.p" + std::to_string(c), state.cursorPics[c]);
+    LoadSpriteSet(map.objectSet1, state.objectSprites[1]);
+    LoadSpriteSet(map.objectSet2, state.objectSprites[2]);
     menu::WriteModeWord(menu::kCampWord);
 }
 
@@ -94,11 +94,11 @@ void LoadSpriteSet(const std::string& name, SpriteSet& set) {
 void LoadPartySprites() {
     for (int16_t j = 1; j <= menu::kPartySlots; ++j) {
         int16_t id = 0;
-        if (j == 1 || mainState.partySize >= j) {
+        if (j == 1 || state.mainState.partySize >= j) {
             menu::FieldReader in = menu::OpenFieldFile(menu::HeroFile(j));
             id = menu::ReadIntegerField(in);
         }
-        LoadSpriteSet(menu::HeroPictureName(id) + "1", partySprites[j]);
+        LoadSpriteSet(menu::HeroPictureName(id) + "1", state.partySprites[j]);
     }
 }
 

@@ -26,26 +26,26 @@ int16_t TowardsZero(int16_t value, int16_t step) {
 // The start offset of a member whose last step went in direction `pose`.
 void StartOffset(int16_t pose, int16_t& dx, int16_t& dy) {
     dx = dy = 0;
-    if (pose == 1) dy = -stepStartY;
-    if (pose == 2) dy = stepStartY;
+    if (pose == 1) dy = -state.stepStartY;
+    if (pose == 2) dy = state.stepStartY;
     if (pose == 3) dx = -24;
     if (pose == 4) dx = 24;
 }
 
 void AnimateStep() {
-    const StepRates rates = StepRatesFor(speed);
-    while (scrollX != 0 || scrollY != 0) {
+    const StepRates rates = StepRatesFor(state.speed);
+    while (state.scrollX != 0 || state.scrollY != 0) {
         for (int16_t k = 2; k <= 5; ++k) {
-            party[k].dx = TowardsZero(party[k].dx, rates.followerDx);
-            party[k].dy = TowardsZero(party[k].dy, rates.followerDy);
+            state.party[k].dx = TowardsZero(state.party[k].dx, rates.followerDx);
+            state.party[k].dy = TowardsZero(state.party[k].dy, rates.followerDy);
         }
-        const int16_t oldScrollX = scrollX;
-        scrollX = TowardsZero(scrollX, rates.scrollX);
-        scrollY = TowardsZero(scrollY, rates.scrollY);
+        const int16_t oldScrollX = state.scrollX;
+        state.scrollX = TowardsZero(state.scrollX, rates.scrollX);
+        state.scrollY = TowardsZero(state.scrollY, rates.scrollY);
         // The slowest speed steps sideways in time with the retrace; the
         // other speeds are paced by DrawView's own wait for the retrace.
-        if (speed == 0 && scrollX != oldScrollX) tudo::WaitRetrace(1);
-        if (scrollX != 0 || scrollY != 0) DrawView();
+        if (state.speed == 0 && state.scrollX != oldScrollX) tudo::WaitRetrace(1);
+        if (state.scrollX != 0 || state.scrollY != 0) DrawView();
     }
 }
 
@@ -67,36 +67,36 @@ StepRates StepRatesFor(int16_t walkingSpeed) {
 }
 
 void FollowersStep() {
-    walkFrame ^= 1;
+    state.walkFrame ^= 1;
     for (int16_t k = 5; k >= 2; --k) {
-        party[k].pose = party[k - 1].pose;
+        state.party[k].pose = state.party[k - 1].pose;
         if (k > 2) {
-            party[k].x = party[k - 1].x;
-            party[k].y = party[k - 1].y;
+            state.party[k].x = state.party[k - 1].x;
+            state.party[k].y = state.party[k - 1].y;
         }
     }
-    party[2].x = mainState.posX;
-    party[2].y = mainState.posY;
-    for (int16_t k = 2; k <= 5; ++k) StartOffset(party[k].pose, party[k].dx, party[k].dy);
+    state.party[2].x = state.mainState.posX;
+    state.party[2].y = state.mainState.posY;
+    for (int16_t k = 2; k <= 5; ++k) StartOffset(state.party[k].pose, state.party[k].dx, state.party[k].dy);
 }
 
 void TakeStep(int16_t d) {
     const int16_t direction = FoldDirection(d);
-    int16_t x = mainState.posX, y = mainState.posY;
+    int16_t x = state.mainState.posX, y = state.mainState.posY;
     menu::CellAhead(direction, x, y);
     if (direction != 0 && OnMap(x, y) && menu::IsWalkable(Cell(x, y))) {
         FollowersStep();
-        party[1].pose = direction;
-        StartOffset(direction, scrollX, scrollY);
-        mainState.posX = x;
-        mainState.posY = y;
+        state.party[1].pose = direction;
+        StartOffset(direction, state.scrollX, state.scrollY);
+        state.mainState.posX = x;
+        state.mainState.posY = y;
     } else {
-        lastStepDir = 0;
+        state.lastStepDir = 0;
     }
-    if (direction != 0) facing = direction;
-    WalkOnTriggers(prevX, prevY);
+    if (direction != 0) state.facing = direction;
+    WalkOnTriggers(state.prevX, state.prevY);
     AnimateStep();
-    for (int16_t k = 2; k <= 5; ++k) party[k].dx = party[k].dy = 0;
+    for (int16_t k = 2; k <= 5; ++k) state.party[k].dx = state.party[k].dy = 0;
     DrawView();
 }
 

@@ -1,11 +1,14 @@
-// The exploration program's module-wide tables: the party on the map, the
-// map now loaded with its pictures and event tables, the view buffer and
-// the pointer. They live for one run of roam; every run starts again from
-// the state files.
+// The exploration program's state: the party on the map, the map now loaded
+// with its pictures and event tables, the view buffer and the pointer, all
+// in one record with the values a fresh run of roam starts from. It lives
+// for one run of roam; every run starts again from the state files.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "menu/formats/hero_table.h"
 #include "menu/formats/map_data.h"
 #include "menu/formats/state_files.h"
 #include "tudo/picture.h"
@@ -24,49 +27,27 @@ constexpr int16_t kLeave = -1;
 constexpr int16_t kLeaveForBattle = -2;
 constexpr int16_t kChangeMap = -10;
 
-// posX, posY, mapName, partySize and storyStage of the party are those of
-// mainState.
-extern menu::MainState mainState;
-extern int16_t prevX, prevY;
-extern int16_t facing;  // 1 up, 2 down, 3 left, 4 right
-
 // Party slots 1..5 (index 0 unused); the followers are slots 2..5.
 struct Member {
     int16_t pose = 0;  // 0 none, else the direction of the last step
     int16_t x = 0, y = 0;
     int16_t dx = 0, dy = 0;  // pixel offsets while a step is shown
 };
-extern Member party[6];
 
-extern int16_t scrollX, scrollY;  // the leader's offsets while a step is shown
-extern int16_t walkFrame;
-extern int16_t speed;
-extern int16_t stepStartY;
-extern int16_t encounterRange;
-extern int16_t lastStepDir;
-extern int16_t exitReason;
-
-extern int16_t mouseX, mouseY, buttons;
-extern int16_t pointerMode;  // 0 centre, 1 up, 2 down, 3 left, 4 right, 5 hidden
-extern int16_t idleCount;
-
-// The map: cell (x, y), both 1..100, is mapGrid[(y - 1) * 100 + x - 1].
-extern uint8_t mapGrid[kMapSize * kMapSize];
-extern std::string loadedMap;
-char& Cell(int16_t x, int16_t y);
-bool OnMap(int16_t x, int16_t y);
+// `count` pictures, each with exactly the room of a width x height picture,
+// so that a file naming a larger picture is refused by the loader instead
+// of spilling over.
+template <size_t count>
+std::array<tudo::Picture, count> PictureSlots(int width, int height) {
+    std::array<tudo::Picture, count> slots;
+    for (tudo::Picture& pic : slots) pic = tudo::Picture(tudo::Picture::WordsFor(width, height));
+    return slots;
+}
 
 // A sprite set: pictures P1..P7 (index 0 unused).
 struct SpriteSet {
-    tudo::Picture pic[8];
+    std::array<tudo::Picture, 8> pic = PictureSlots<8>(14, 29);
 };
-
-extern tudo::Picture tilePics[16];
-extern tudo::Picture tallPic;
-extern SpriteSet objectSprites[3];  // sets 1 and 2
-extern SpriteSet partySprites[6];   // slots 1..5
-extern tudo::Picture cursorPics[5];  // C1..C4
-extern tudo::Picture viewBuffer;
 
 // The event tables of the map's data file, 1-based; a record with x = 0
 // never matches.
@@ -76,13 +57,54 @@ using menu::PersonSpot;
 using menu::StoryTrigger;
 using menu::TalkSpot;
 
-extern TalkSpot talkSpots[21];
-extern PersonSpot personSpots[6];
-extern ChestSpot chestSpots[6];
-extern StoryTrigger storyTriggers[6];
-extern MapExit exits[21];
+// Every cell blank.
+std::array<uint8_t, kMapSize * kMapSize> BlankGrid();
+// A full-size view buffer, all colour 0.
+tudo::Picture EmptyView();
 
-// Puts every table back as a fresh run of roam finds it (for tests).
-void ResetRoamState();
+struct RoamState {
+    // posX, posY, mapName, partySize and storyStage of the party are those
+    // of mainState.
+    menu::MainState mainState;
+    menu::HeroTable heroTable;
+    int16_t prevX = 1, prevY = 1;
+    int16_t facing = 2;  // 1 up, 2 down, 3 left, 4 right
+    Member party[6];
+
+    int16_t scrollX = 0, scrollY = 0;  // the leader's offsets while a step is shown
+    int16_t walkFrame = 0;
+    int16_t speed = 2;
+    int16_t stepStartY = 16;
+    int16_t encounterRange = 0;
+    int16_t lastStepDir = 0;
+    int16_t exitReason = kKeepExploring;
+
+    int16_t mouseX = 1, mouseY = 1, buttons = 0;
+    int16_t pointerMode = 5;  // 0 centre, 1 up, 2 down, 3 left, 4 right, 5 hidden
+    int16_t idleCount = 100;
+
+    // The map: cell (x, y), both 1..100, is mapGrid[(y - 1) * 100 + x - 1].
+    std::array<uint8_t, kMapSize * kMapSize> mapGrid = BlankGrid();
+    std::string loadedMap;
+
+    std::array<tudo::Picture, 16> tilePics = PictureSlots<16>(24, 16);
+    tudo::Picture tallPic{tudo::Picture::WordsFor(24, 32)};
+    SpriteSet objectSprites[3];  // sets 1 and 2
+    SpriteSet partySprites[6];   // slots 1..5
+    std::array<tudo::Picture, 5> cursorPics = PictureSlots<5>(16, 12);  // C1..C4
+    tudo::Picture viewBuffer = EmptyView();
+
+    TalkSpot talkSpots[21];
+    PersonSpot personSpots[6];
+    ChestSpot chestSpots[6];
+    StoryTrigger storyTriggers[6];
+    MapExit exits[21];
+};
+
+// A fresh run starts from RoamState{}; a test puts one back the same way.
+extern RoamState state;
+
+char& Cell(int16_t x, int16_t y);
+bool OnMap(int16_t x, int16_t y);
 
 }  // namespace roam

@@ -37,13 +37,13 @@ struct MenuGame : PartyGame {
         experience.points[1] = 11;
         experience.points[2] = 22;
         menu::WriteExperience(experience);
-        roam::ResetRoamState();
-        roam::mainState = menu::ReadMainState();
-        roam::viewBuffer = tudo::Picture(tudo::Picture::WordsFor(roam::kViewWidth, roam::kViewHeight));
-        roam::viewBuffer.SetSize(roam::kViewWidth, roam::kViewHeight);
-        menu::heroTable = {};
-        menu::heroTable.slot[1] = {.charId = 1, .level = 2, .hp = 17, .hpMax = 30, .mp = 6, .mpMax = 6};
-        menu::heroTable.slot[2] = {.charId = 3, .level = 1, .hp = 9, .hpMax = 20, .mp = 0, .mpMax = 0};
+        roam::state = roam::RoamState{};
+        roam::state.mainState = menu::ReadMainState();
+        roam::state.viewBuffer = tudo::Picture(tudo::Picture::WordsFor(roam::kViewWidth, roam::kViewHeight));
+        roam::state.viewBuffer.SetSize(roam::kViewWidth, roam::kViewHeight);
+        roam::state.heroTable = {};
+        roam::state.heroTable.slot[1] = {.charId = 1, .level = 2, .hp = 17, .hpMax = 30, .mp = 6, .mpMax = 6};
+        roam::state.heroTable.slot[2] = {.charId = 3, .level = 1, .hp = 9, .hpMax = 20, .mp = 0, .mpMax = 0};
     }
     // The table on disk: charId and hp of slots 1 and 2, or nothing when
     // the menu never wrote it.
@@ -98,7 +98,7 @@ TEST(FieldMenu, WritesWhatEachWayOutNeeds) {
         game.Run(script);
         roam::FieldMenu();
         EXPECT_EQ(game.SavedParty(), c.savedParty) << c.what;
-        EXPECT_EQ(roam::exitReason, c.exitReason) << c.what;
+        EXPECT_EQ(roam::state.exitReason, c.exitReason) << c.what;
         EXPECT_EQ(game.dir.Read("current/stat.dat"), c.modeWord + "\r\n") << c.what;
         EXPECT_EQ(game.Bag(1), c.bag1) << c.what;
         EXPECT_EQ(menu::ReadExperience().points[1], c.experience1) << c.what;
@@ -123,13 +123,13 @@ TEST(FieldMenu, AMemberWhoIsDownCannotOpenTheSpellListAndIsNamed) {
     for (int language : {0, 1}) {
         MenuGame game;
         game.SetLanguage(language);
-        menu::heroTable.slot[2].hp = 0;
-        menu::heroTable.slot[2].mp = 20;
+        roam::state.heroTable.slot[2].hp = 0;
+        roam::state.heroTable.slot[2].mp = 20;
         // Had the list opened, Enter would cast its first spell.
         menu::SpellList spells;
         spells.place[1] = 13;
         menu::WriteSpellList(menu::FieldSpellFile(2), spells);
-        roam::encounterRange = 50;
+        roam::state.encounterRange = 50;
         Script script;
         Choose(script, 3);
         Choose(script, 2);
@@ -139,8 +139,8 @@ TEST(FieldMenu, AMemberWhoIsDownCannotOpenTheSpellListAndIsNamed) {
         script.Press(kEsc);
         game.Run(script);
         roam::FieldMenu();
-        EXPECT_EQ(menu::heroTable.slot[2].mp, 20);
-        EXPECT_EQ(roam::encounterRange, 50);
+        EXPECT_EQ(roam::state.heroTable.slot[2].mp, 20);
+        EXPECT_EQ(roam::state.encounterRange, 50);
         std::string line = LineInShot(testing_support::ReadIndexedPng(game.dir.path() + "/down.png"), 154);
         std::string name = menu::HeroDisplayName(3);
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

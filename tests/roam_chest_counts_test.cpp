@@ -35,8 +35,8 @@ std::string OpenChestSeven(const GameDir& dir, const Damage& damage) {
     dir.Write("current/chest.dat", ChestFile("1"));
     dir.Write("current/pitem.1", Numbers({0, 0, 0, 0, 0, 0, 0, 0, 0}));
     dir.Write(damage.file, damage.bytes);
-    roam::ResetRoamState();
-    roam::loadedMap = "vila";
+    roam::state = roam::RoamState{};
+    roam::state.loadedMap = "vila";
     try {
         roam::OpenChest(7);
     } catch (const tudo::FatalError& error) {
@@ -92,8 +92,8 @@ TEST(ChestCounts, AChestNumberOutOf1To100NamesTheMapFile) {
         GameDir dir;
         dir.Write("current/chest.dat", ChestFile("1"));
         dir.Write("current/pitem.1", Numbers({0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        roam::ResetRoamState();
-        roam::loadedMap = "vila    ";
+        roam::state = roam::RoamState{};
+        roam::state.loadedMap = "vila    ";
         try {
             roam::OpenChest(chest);
             ADD_FAILURE() << "opened";

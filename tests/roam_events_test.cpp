@@ -58,8 +58,8 @@ struct EventGame {
         tudo::MouseReset();
         unsetenv("MORVANE_SCRIPT");
         roam_fixtures::SmallWorld(50, 50);
-        roam::mainState = menu::ReadMainState();
-        menu::LoadHeroTable(menu::heroTable);
+        roam::state.mainState = menu::ReadMainState();
+        menu::LoadHeroTable(roam::state.heroTable);
     }
 };
 
@@ -80,8 +80,8 @@ TEST(RoamEvents, ATalkSpotOnAChestShowsItsMessageOnly) {
         SCOPED_TRACE(c.what);
         EventGame game;
         game.dir.Write("current/chest.dat", ChestFile(7, 1));
-        roam::talkSpots[3] = c.talk;
-        roam::chestSpots[2] = c.chest;
+        roam::state.talkSpots[3] = c.talk;
+        roam::state.chestSpots[2] = c.chest;
         roam::LookAt(c.lookX, c.lookY);
         EXPECT_EQ(game.dir.Read("current/chest.dat"), ChestFile(7, 1));
         EXPECT_EQ(menu::ReadItemList(menu::BackpackFile(1)).count, 0);
@@ -131,7 +131,7 @@ TEST(RoamEvents, ChestsGiveItemsAndMoneyUnlessTheBackpackIsFull) {
         backpack.count = int16_t(c.backpackCount);
         for (int k = 1; k <= c.backpackCount; ++k) backpack.place[k] = 9;
         menu::WriteItemList(menu::BackpackFile(1), backpack);
-        roam::chestSpots[4] = {50, 51, 7};
+        roam::state.chestSpots[4] = {50, 51, 7};
         roam::Cell(50, 51) = 'e';
         roam::LookAt(50, 51);
         roam::SyncChestTiles();
@@ -154,7 +154,7 @@ TEST(RoamEvents, TheMoneyLineDiffersByLanguage) {
 
 TEST(RoamEvents, MoneyIsCappedAndWrittenAtOnce) {
     EventGame game;
-    roam::mainState.money = menu::kMaxMoney - 10;
+    roam::state.mainState.money = menu::kMaxMoney - 10;
     roam::AddMoney(50);
     EXPECT_EQ(menu::ReadMoney(), menu::kMaxMoney);
 }
@@ -167,7 +167,7 @@ TEST(RoamEvents, SyncChestTilesFollowsTheChestFile) {
     const char before[5] = {'e', 'f', 'E', 'F', 'a'};
     const char after[5] = {'f', 'e', 'F', 'E', 'a'};
     for (int k = 1; k <= 5; ++k) {
-        roam::chestSpots[k] = {int16_t(10 + k), 10, int16_t(k)};
+        roam::state.chestSpots[k] = {int16_t(10 + k), 10, int16_t(k)};
         roam::Cell(int16_t(10 + k), 10) = before[k - 1];
     }
     roam::SyncChestTiles();
@@ -189,18 +189,18 @@ TEST(RoamEvents, StoryTriggersGoBeforeExitsAndTheLastMatchDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EventGame game;
-        roam::storyTriggers[2] = c.first;
-        roam::storyTriggers[5] = c.second;
-        roam::exits[4] = {50, 50, 7, 8, "cave"};
-        roam::exits[9] = {50, 50, 23, 92, "t1"};
+        roam::state.storyTriggers[2] = c.first;
+        roam::state.storyTriggers[5] = c.second;
+        roam::state.exits[4] = {50, 50, 7, 8, "cave"};
+        roam::state.exits[9] = {50, 50, 23, 92, "t1"};
         int16_t landX = 0, landY = 0;
         roam::WalkOnTriggers(landX, landY);
-        EXPECT_EQ(roam::exitReason, c.exitReason);
+        EXPECT_EQ(roam::state.exitReason, c.exitReason);
         EXPECT_EQ(game.dir.Read("current/stat.dat"), c.modeFile);
         if (c.exitReason == roam::kChangeMap) {
             EXPECT_EQ(landX, 23);
             EXPECT_EQ(landY, 92);
-            EXPECT_EQ(menu::StripTrailingBlanks(roam::mainState.mapName), "t1");
+            EXPECT_EQ(menu::StripTrailingBlanks(roam::state.mainState.mapName), "t1");
         }
     }
 }
@@ -215,7 +215,7 @@ TEST(RoamEvents, HealingItemsAndRevival) {
     };
     EventGame game;
     for (const Case& c : cases) {
-        menu::HeroRecord& hero = menu::heroTable.slot[3];
+        menu::HeroRecord& hero = roam::state.heroTable.slot[3];
         hero.hp = c.hp;
         hero.mp = 2;
         roam::FieldItemEffect(c.code, 3);
@@ -233,7 +233,7 @@ TEST(RoamEvents, TravelItemsSaveTheTargetAndEnd) {
     const Case cases[] = {{100, "t1", 23, 92}, {101, "t1", 60, 62}, {102, "dragon", 56, 94}};
     for (const Case& c : cases) {
         EventGame game;
-        menu::heroTable.slot[2].hp = 17;
+        roam::state.heroTable.slot[2].hp = 17;
         EXPECT_THROW(roam::FieldItemEffect(c.code, 1), roam::ProgramEnd);
         menu::MainState state = menu::ReadMainState();
         EXPECT_EQ(menu::StripTrailingBlanks(state.mapName), c.map);
@@ -254,9 +254,9 @@ TEST(RoamEvents, AnItemGoesIntoTheEmptyChestInFront) {
     for (const Case& c : cases) {
         EventGame game;
         game.dir.Write("current/chest.dat", ChestFile(9, c.content));
-        roam::chestSpots[1] = {50, 49, 9};
+        roam::state.chestSpots[1] = {50, 49, 9};
         roam::Cell(50, 49) = c.content == 0 ? 'F' : 'E';
-        roam::facing = c.facing;
+        roam::state.facing = c.facing;
         int16_t stored = 7;
         roam::StoreInChest(12, stored);
         EXPECT_EQ(stored, c.stored);

@@ -70,20 +70,20 @@ TEST(RoamExitNames, AreCutOrPaddedToEightAndRefusedOnlyWhenTheyLeaveTheMapFolder
         SCOPED_TRACE("exit to \"" + c.name + "\"");
         BuiltGame game;
         game.dir.Write("map/vila.dat", WithExitTo(game.dir.Read("map/vila.dat"), c.name));
-        roam::ResetRoamState();
-        roam::mainState = menu::ReadMainState();
+        roam::state = roam::RoamState{};
+        roam::state.mainState = menu::ReadMainState();
         const std::string failure = LoadFailure();
         if (!c.mapName) {
             EXPECT_NE(failure.find("map\\vila.dat: exit 1"), std::string::npos) << failure;
             continue;
         }
         ASSERT_EQ(failure, "");
-        roam::mainState.posX = 50;
-        roam::mainState.posY = 68;
+        roam::state.mainState.posX = 50;
+        roam::state.mainState.posY = 68;
         int16_t landX = 0, landY = 0;
         roam::WalkOnTriggers(landX, landY);
-        EXPECT_EQ(roam::exitReason, roam::kChangeMap);
-        EXPECT_EQ(roam::mainState.mapName, c.mapName);
+        EXPECT_EQ(roam::state.exitReason, roam::kChangeMap);
+        EXPECT_EQ(roam::state.mainState.mapName, c.mapName);
         // The next map is looked for by that name: here the fields under it.
         const std::string base = menu::StripTrailingBlanks(c.mapName);
         if (base != "t1") {
@@ -107,8 +107,8 @@ TEST(RoamExitNames, TheStateNamesItsMapTheSameWay) {
         CopyFieldsAs(game, "fields~1");
         game.dir.Write("current/main.dat", "Ryahn  \r\n 100 \r\n 0 \r\n 1 \r\n 50 \r\n 50 \r\n" +
                                                std::string(c.mapName) + "\r\n 1 \r\n");
-        roam::ResetRoamState();
-        roam::mainState = menu::ReadMainState();
+        roam::state = roam::RoamState{};
+        roam::state.mainState = menu::ReadMainState();
         const std::string failure = LoadFailure();
         if (c.loads) {
             EXPECT_EQ(failure, "");

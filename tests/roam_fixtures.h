@@ -24,18 +24,18 @@ inline void Solid(tudo::Picture& pic, int w, int h, uint8_t colour) {
 // Every cell blank, the party alone at (x, y), every picture a solid colour;
 // the view buffer all colour 0 as after a map start.
 inline void SmallWorld(int16_t x, int16_t y) {
-    roam::ResetRoamState();
-    roam::mainState.posX = x;
-    roam::mainState.posY = y;
-    roam::mainState.partySize = 5;
-    for (int k = 2; k <= 5; ++k) roam::party[k] = {0, x, y, 0, 0};
-    for (int t = 0; t < 16; ++t) Solid(roam::tilePics[t], 24, 16, uint8_t(kTileColour + t));
-    roam::tallPic = tudo::Picture(tudo::Picture::WordsFor(24, 32));
-    roam::tallPic.SetSize(24, 32);
-    for (int i = 0; i < 24 * 32; ++i) roam::tallPic.pixels()[i] = i < 24 * 16 ? kTallTop : kTallBottom;
-    roam::tallPic.pixels()[0] = 0;  // a transparent corner shows the cell above
+    roam::state = roam::RoamState{};
+    roam::state.mainState.posX = x;
+    roam::state.mainState.posY = y;
+    roam::state.mainState.partySize = 5;
+    for (int k = 2; k <= 5; ++k) roam::state.party[k] = {0, x, y, 0, 0};
+    for (int t = 0; t < 16; ++t) Solid(roam::state.tilePics[t], 24, 16, uint8_t(kTileColour + t));
+    roam::state.tallPic = tudo::Picture(tudo::Picture::WordsFor(24, 32));
+    roam::state.tallPic.SetSize(24, 32);
+    for (int i = 0; i < 24 * 32; ++i) roam::state.tallPic.pixels()[i] = i < 24 * 16 ? kTallTop : kTallBottom;
+    roam::state.tallPic.pixels()[0] = 0;  // a transparent corner shows the cell above
     for (int k = 1; k <= 5; ++k)
-        for (int p = 1; p <= 7; ++p) Solid(roam::partySprites[k].pic[p], 14, 29, uint8_t(kLeaderColour + k - 1));
+        for (int p = 1; p <= 7; ++p) Solid(roam::state.partySprites[k].pic[p], 14, 29, uint8_t(kLeaderColour + k - 1));
 }
 
 // The pixel of view buffer (x, y) as the screen shows it.

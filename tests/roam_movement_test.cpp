@@ -31,28 +31,28 @@ TEST(RoamMovement, AStepMovesTheLeaderAndTheFollowersTrailOneStepBehind) {
     for (int16_t speed : {0, 1, 2, 3, 7}) {  // 7 walks as 2 instead of never ending
         SCOPED_TRACE("speed " + std::to_string(speed));
         SmallWorld(50, 50);
-        roam::speed = speed;
-        roam::stepStartY = speed == 1 ? 15 : 16;
+        roam::state.speed = speed;
+        roam::state.stepStartY = speed == 1 ? 15 : 16;
         roam::TakeStep(7);  // down-right: right
         roam::TakeStep(8);  // down-left: down
         roam::TakeStep(2);
-        EXPECT_EQ(roam::mainState.posX, 51);
-        EXPECT_EQ(roam::mainState.posY, 52);
-        EXPECT_EQ(roam::facing, 2);
-        EXPECT_EQ(roam::scrollX, 0);
-        EXPECT_EQ(roam::scrollY, 0);
+        EXPECT_EQ(roam::state.mainState.posX, 51);
+        EXPECT_EQ(roam::state.mainState.posY, 52);
+        EXPECT_EQ(roam::state.facing, 2);
+        EXPECT_EQ(roam::state.scrollX, 0);
+        EXPECT_EQ(roam::state.scrollY, 0);
         // Each follower stands where the member ahead stood, with its pose.
         const int16_t cells[6][2] = {{0, 0}, {0, 0}, {51, 51}, {51, 50}, {50, 50}, {50, 50}};
         const int16_t poses[6] = {0, 2, 2, 4, 0, 0};
         for (int k = 2; k <= 5; ++k) {
-            EXPECT_EQ(roam::party[k].x, cells[k][0]) << "slot " << k;
-            EXPECT_EQ(roam::party[k].y, cells[k][1]) << "slot " << k;
-            EXPECT_EQ(roam::party[k].pose, poses[k]) << "slot " << k;
-            EXPECT_EQ(roam::party[k].dx, 0);
-            EXPECT_EQ(roam::party[k].dy, 0);
+            EXPECT_EQ(roam::state.party[k].x, cells[k][0]) << "slot " << k;
+            EXPECT_EQ(roam::state.party[k].y, cells[k][1]) << "slot " << k;
+            EXPECT_EQ(roam::state.party[k].pose, poses[k]) << "slot " << k;
+            EXPECT_EQ(roam::state.party[k].dx, 0);
+            EXPECT_EQ(roam::state.party[k].dy, 0);
         }
-        EXPECT_EQ(roam::party[1].pose, 2);
-        EXPECT_EQ(roam::walkFrame, 1);  // flipped three times
+        EXPECT_EQ(roam::state.party[1].pose, 2);
+        EXPECT_EQ(roam::state.walkFrame, 1);  // flipped three times
     }
 }
 
@@ -68,8 +68,8 @@ TEST(RoamMovement, AStepTakesAFixedNumberOfFramesAtEachSpeed) {
     dir.Write("current/stat.dat", "camp\r\n");
     for (const Case& c : cases) {
         SmallWorld(50, 50);
-        roam::speed = c.speed;
-        roam::stepStartY = c.speed == 1 ? 15 : 16;
+        roam::state.speed = c.speed;
+        roam::state.stepStartY = c.speed == 1 ? 15 : 16;
         auto framesOf = [](int16_t d) {
             tudo::WaitNextRetrace();
             const uint64_t start = tudo::platform::NowUs();
@@ -84,16 +84,16 @@ TEST(RoamMovement, AStepTakesAFixedNumberOfFramesAtEachSpeed) {
 TEST(RoamMovement, TheFollowersStartFromTheCellBehindThem) {
     GameDir dir;
     SmallWorld(50, 50);
-    roam::stepStartY = 15;
-    roam::party[1].pose = 1;
-    roam::party[2].pose = 3;
-    roam::party[3].pose = 4;
-    roam::party[4].pose = 2;
+    roam::state.stepStartY = 15;
+    roam::state.party[1].pose = 1;
+    roam::state.party[2].pose = 3;
+    roam::state.party[3].pose = 4;
+    roam::state.party[4].pose = 2;
     roam::FollowersStep();
-    EXPECT_EQ(roam::party[2].dy, -15);
-    EXPECT_EQ(roam::party[3].dx, -24);
-    EXPECT_EQ(roam::party[4].dx, 24);
-    EXPECT_EQ(roam::party[5].dy, 15);
+    EXPECT_EQ(roam::state.party[2].dy, -15);
+    EXPECT_EQ(roam::state.party[3].dx, -24);
+    EXPECT_EQ(roam::state.party[4].dx, 24);
+    EXPECT_EQ(roam::state.party[5].dy, 15);
 }
 
 TEST(RoamMovement, ABlockedStepTurnsTheLeaderAndStillChecksItsCell) {
@@ -101,17 +101,17 @@ TEST(RoamMovement, ABlockedStepTurnsTheLeaderAndStillChecksItsCell) {
     dir.Write("current/stat.dat", "camp\r\n");
     SmallWorld(50, 50);
     roam::Cell(49, 50) = '|';
-    roam::storyTriggers[1] = {50, 50, 4, -1};
-    roam::lastStepDir = 3;
-    roam::prevX = 50;
-    roam::prevY = 50;
+    roam::state.storyTriggers[1] = {50, 50, 4, -1};
+    roam::state.lastStepDir = 3;
+    roam::state.prevX = 50;
+    roam::state.prevY = 50;
     roam::TakeStep(3);
-    EXPECT_EQ(roam::mainState.posX, 50);
-    EXPECT_EQ(roam::facing, 3);
-    EXPECT_EQ(roam::lastStepDir, 0);
-    EXPECT_EQ(roam::party[2].x, 50);
-    EXPECT_EQ(roam::walkFrame, 0);
-    EXPECT_EQ(roam::exitReason, roam::kLeave);
+    EXPECT_EQ(roam::state.mainState.posX, 50);
+    EXPECT_EQ(roam::state.facing, 3);
+    EXPECT_EQ(roam::state.lastStepDir, 0);
+    EXPECT_EQ(roam::state.party[2].x, 50);
+    EXPECT_EQ(roam::state.walkFrame, 0);
+    EXPECT_EQ(roam::state.exitReason, roam::kLeave);
     EXPECT_EQ(dir.Read("current/stat.dat"), "\"hist\"\r\n4\r\n");
 }
 
@@ -128,17 +128,17 @@ TEST(RoamMovement, TheEncounterRangeShrinksToTenOrLess) {
         {15, 0, {15, 15, 15}},  // the first turn of a run: no step yet, no roll
     };
     for (const Case& c : cases) {
-        roam::encounterRange = c.range;
-        roam::lastStepDir = c.lastStep;
+        roam::state.encounterRange = c.range;
+        roam::state.lastStepDir = c.lastStep;
         for (int k = 0; k < 3; ++k) {
             int16_t roll = roam::RollEncounter();
             if (c.range == 0 || c.lastStep == 0) EXPECT_EQ(roll, 0);
             else EXPECT_TRUE(roll >= 1 && roll <= c.range) << roll;
-            EXPECT_EQ(roam::encounterRange, c.after[k]) << "range " << c.range << " roll " << k;
+            EXPECT_EQ(roam::state.encounterRange, c.after[k]) << "range " << c.range << " roll " << k;
         }
     }
-    roam::encounterRange = 1;
-    roam::lastStepDir = 2;
+    roam::state.encounterRange = 1;
+    roam::state.lastStepDir = 2;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(roam::RollEncounter(), 1);
 }
 
@@ -163,19 +163,19 @@ TEST(RoamMovement, ThePointerZonesLetTheVerticalTestsWin) {
     tudo::MouseReset();
     unsetenv("MORVANE_SCRIPT");
     tudo::MouseSetRange(1, 253, 1, 149);
-    roam::ResetRoamState();
+    roam::state = roam::RoamState{};
     for (const PointerCase& c : cases) {
         tudo::SleepMs(1000);
         roam::UpdatePointer();
-        EXPECT_EQ(roam::pointerMode, c.mode) << c.x << ", " << c.y;
-        EXPECT_EQ(roam::idleCount, 0);
+        EXPECT_EQ(roam::state.pointerMode, c.mode) << c.x << ", " << c.y;
+        EXPECT_EQ(roam::state.idleCount, 0);
     }
     // Without movement the pointer hides after 100 turns.
     for (int turn = 1; turn <= 99; ++turn) roam::UpdatePointer();
-    EXPECT_EQ(roam::pointerMode, 2);
+    EXPECT_EQ(roam::state.pointerMode, 2);
     roam::UpdatePointer();
-    EXPECT_EQ(roam::pointerMode, 5);
-    EXPECT_EQ(roam::idleCount, 100);
+    EXPECT_EQ(roam::state.pointerMode, 5);
+    EXPECT_EQ(roam::state.idleCount, 100);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using robustness::EachMutation;
 using testing_support::Numbers;
 
 void StartMap() {
-    roam::loadedMap = roam::mainState.mapName;
+    roam::state.loadedMap = roam::state.mainState.mapName;
     roam::LoadMap();
     roam::SyncChestTiles();
     roam::DrawView();
@@ -36,10 +36,10 @@ void StartMap() {
 // What a run of roam does with its files up to the first map change:
 // the state, the map, the people's and the spots' messages, every exit.
 void Explore() {
-    roam::ResetRoamState();
-    roam::mainState = menu::ReadMainState();
+    roam::state = roam::RoamState{};
+    roam::state.mainState = menu::ReadMainState();
     roam::LoadPartySprites();
-    menu::LoadHeroTable(menu::heroTable);
+    menu::LoadHeroTable(roam::state.heroTable);
     StartMap();
     // Reading a message reads every one before it, so the lowest and the
     // highest number in use stand for them all.
@@ -49,23 +49,23 @@ void Explore() {
         highest = std::max(highest, message);
     };
     for (int k = 1; k <= 5; ++k) {
-        const int16_t message = roam::PersonMessage(roam::personSpots[k].person, roam::mainState.storyStage);
+        const int16_t message = roam::PersonMessage(roam::state.personSpots[k].person, roam::state.mainState.storyStage);
         if (message != 0) uses(message);
     }
     for (int k = 1; k <= 20; ++k)
-        if (roam::talkSpots[k].x != 0) uses(roam::talkSpots[k].message);
+        if (roam::state.talkSpots[k].x != 0) uses(roam::state.talkSpots[k].message);
     menu::ReadMessageRecord(lowest);
     menu::ReadMessageRecord(highest);
     roam::TakeStep(1);
     for (int k = 1; k <= 20; ++k) {
-        if (roam::exits[k].x == 0) continue;
-        roam::mainState.posX = roam::exits[k].x;
-        roam::mainState.posY = roam::exits[k].y;
-        roam::WalkOnTriggers(roam::prevX, roam::prevY);
-        if (roam::exitReason != roam::kChangeMap) continue;
-        roam::exitReason = roam::kKeepExploring;
-        roam::mainState.posX = roam::prevX;
-        roam::mainState.posY = roam::prevY;
+        if (roam::state.exits[k].x == 0) continue;
+        roam::state.mainState.posX = roam::state.exits[k].x;
+        roam::state.mainState.posY = roam::state.exits[k].y;
+        roam::WalkOnTriggers(roam::state.prevX, roam::state.prevY);
+        if (roam::state.exitReason != roam::kChangeMap) continue;
+        roam::state.exitReason = roam::kKeepExploring;
+        roam::state.mainState.posX = roam::state.prevX;
+        roam::state.mainState.posY = roam::state.prevY;
         StartMap();
         roam::TakeStep(2);
         break;
@@ -114,8 +114,8 @@ TEST(RoamRobustness, HostileExitsAndChestsNameTheMapFile) {
     };
     for (const Case& c : cases) {
         game.dir.Write("map/vila.dat", withLine(c.line, c.text));
-        roam::ResetRoamState();
-        roam::mainState = menu::ReadMainState();
+        roam::state = roam::RoamState{};
+        roam::state.mainState = menu::ReadMainState();
         try {
             roam::LoadMap();
             ADD_FAILURE() << "line " << c.line << " \"" << c.text << "\" was taken";
@@ -128,8 +128,8 @@ TEST(RoamRobustness, HostileExitsAndChestsNameTheMapFile) {
 // Loads the map of the new game's main.dat and returns the Fatal message,
 // or "" when it loaded.
 std::string LoadFailure() {
-    roam::ResetRoamState();
-    roam::mainState = menu::ReadMainState();
+    roam::state = roam::RoamState{};
+    roam::state.mainState = menu::ReadMainState();
     try {
         roam::LoadMap();
     } catch (const tudo::FatalError& error) {
@@ -198,10 +198,10 @@ TEST(RoamRobustness, TheFirstMapsAndTheHeroesWalkingSets) {
     EXPECT_EQ(LoadFailure(), "");
     EXPECT_TRUE(roam::IsWalkable(roam::Cell(23, 92)));
     EXPECT_TRUE(roam::IsWalkable(roam::Cell(60, 62)));
-    EXPECT_GT(roam::encounterRange, 0);
+    EXPECT_GT(roam::state.encounterRange, 0);
     auto leadsTo = [](const char* map) {
         for (int k = 1; k <= 20; ++k)
-            if (roam::exits[k].x != 0 && roam::exits[k].targetMap == map) return true;
+            if (roam::state.exits[k].x != 0 && roam::state.exits[k].targetMap == map) return true;
         return false;
     };
     EXPECT_TRUE(leadsTo("vila"));
@@ -209,22 +209,22 @@ TEST(RoamRobustness, TheFirstMapsAndTheHeroesWalkingSets) {
     menu::WriteMainState(state);
     EXPECT_EQ(LoadFailure(), "");
     EXPECT_TRUE(leadsTo("t1"));
-    EXPECT_NE(roam::chestSpots[1].x, 0);
-    EXPECT_NE(roam::talkSpots[1].x, 0);
+    EXPECT_NE(roam::state.chestSpots[1].x, 0);
+    EXPECT_NE(roam::state.talkSpots[1].x, 0);
 
     std::vector<std::vector<uint8_t>> standing;
     for (int16_t id = 1; id <= 9; ++id) {
         SCOPED_TRACE("hero " + std::to_string(id));
         game.dir.Write("current/pdata.1", Numbers({id, 1, 0, 30, 30, 2, 10, 5, 5, 5, 5, 5, 0, 0, 0, 0}));
-        roam::ResetRoamState();
-        roam::mainState.partySize = 1;
+        roam::state = roam::RoamState{};
+        roam::state.mainState.partySize = 1;
         roam::LoadPartySprites();
         for (int p = 1; p <= 7; ++p) {
-            EXPECT_EQ(roam::partySprites[1].pic[p].width(), 14) << "picture " << p;
-            EXPECT_EQ(roam::partySprites[1].pic[p].height(), 29) << "picture " << p;
+            EXPECT_EQ(roam::state.partySprites[1].pic[p].width(), 14) << "picture " << p;
+            EXPECT_EQ(roam::state.partySprites[1].pic[p].height(), 29) << "picture " << p;
         }
-        for (int slot = 2; slot <= 5; ++slot) EXPECT_EQ(roam::partySprites[slot].pic[1].width(), 0) << "slot " << slot;
-        const uint8_t* pixels = roam::partySprites[1].pic[1].pixels();
+        for (int slot = 2; slot <= 5; ++slot) EXPECT_EQ(roam::state.partySprites[slot].pic[1].width(), 0) << "slot " << slot;
+        const uint8_t* pixels = roam::state.partySprites[1].pic[1].pixels();
         standing.emplace_back(pixels, pixels + 14 * 29);
     }
     for (size_t a = 0; a < standing.size(); ++a)

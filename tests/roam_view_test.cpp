@@ -49,7 +49,7 @@ TEST(RoamView, CellCharactersDrawTheirTilesAndTheTallOnesReachUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("cell '") + c.cell + "'");
         SmallWorld(50, 50);
-        for (int i = 0; i < 270 * 162; ++i) roam::viewBuffer.pixels()[i] = 77;
+        for (int i = 0; i < 270 * 162; ++i) roam::state.viewBuffer.pixels()[i] = 77;
         roam::Cell(52, 52) = c.cell;  // view column 7, row 7
         roam::DrawView();
         EXPECT_EQ(ViewPixel(24 * 7 + 12, 16 * 6 + 8), c.above);
@@ -66,8 +66,8 @@ TEST(RoamView, CellCharactersDrawTheirTilesAndTheTallOnesReachUp) {
 TEST(RoamView, ObjectCellsStandOnTheirGround) {
     GameDir dir;
     SmallWorld(50, 50);
-    Solid(roam::objectSprites[1].pic[5], 14, 29, 90);
-    Solid(roam::objectSprites[2].pic[6], 14, 29, 91);
+    Solid(roam::state.objectSprites[1].pic[5], 14, 29, 90);
+    Solid(roam::state.objectSprites[2].pic[6], 14, 29, 91);
     roam::Cell(52, 52) = 'e';
     roam::Cell(48, 52) = 'F';
     roam::DrawView();
@@ -90,8 +90,8 @@ TEST(RoamView, FiguresWalkingUpAreDrawnInFrontOfTheRowBelow) {
         SCOPED_TRACE("offset " + std::to_string(c.offset));
         // The leader: with scrollY < 0 after row 6, a tree in row 6 below it.
         SmallWorld(50, 50);
-        for (int k = 2; k <= 5; ++k) roam::party[k].x = 20;  // out of the view
-        roam::scrollY = c.offset;
+        for (int k = 2; k <= 5; ++k) roam::state.party[k].x = 20;  // out of the view
+        roam::state.scrollY = c.offset;
         roam::Cell(50, 51) = 'h';
         roam::DrawView();
         EXPECT_EQ(ViewPixel(125, 65), kLeaderColour);  // always drawn at (125, 65)
@@ -99,8 +99,8 @@ TEST(RoamView, FiguresWalkingUpAreDrawnInFrontOfTheRowBelow) {
 
         // Follower 2 two columns right of the leader, one row down, a tree below it.
         SmallWorld(50, 50);
-        for (int k = 3; k <= 5; ++k) roam::party[k].x = 20;
-        roam::party[2] = {1, 52, 51, 0, c.offset};
+        for (int k = 3; k <= 5; ++k) roam::state.party[k].x = 20;
+        roam::state.party[2] = {1, 52, 51, 0, c.offset};
         roam::Cell(52, 52) = 'h';
         roam::DrawView();
         const int top = 16 * 6 - c.offset - 15;
@@ -131,11 +131,11 @@ TEST(RoamView, PosesPickTheirPicturesByOffsetAndWalkFrame) {
             Solid(set.pic[p], 14, 29, uint8_t(60 + p));
             set.pic[p].pixels()[0] = 0;  // the top-left pixel tells plain from mirrored
         }
-        roam::walkFrame = c.walkFrame;
-        for (int i = 0; i < 270 * 162; ++i) roam::viewBuffer.pixels()[i] = 0;
+        roam::state.walkFrame = c.walkFrame;
+        for (int i = 0; i < 270 * 162; ++i) roam::state.viewBuffer.pixels()[i] = 0;
         roam::DrawCharacter(c.pose, c.dx, c.dy, 5, 5, set);
         const int x = 125 - c.dx, y = 65 - c.dy;
-        const uint8_t* buffer = roam::viewBuffer.pixels();
+        const uint8_t* buffer = roam::state.viewBuffer.pixels();
         EXPECT_EQ(buffer[(y + 5) * 270 + x + 5], 60 + c.picture);
         EXPECT_EQ(buffer[y * 270 + x], c.mirrored ? 60 + c.picture : 0);
         EXPECT_EQ(buffer[y * 270 + x + 13], c.mirrored ? 0 : 60 + c.picture);
@@ -156,12 +156,12 @@ TEST(RoamView, ThePointerShowsItsModesPicture) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         SmallWorld(50, 50);
         for (int k = 1; k <= 4; ++k) {
-            Solid(roam::cursorPics[k], 16, 12, uint8_t(80 + k));
-            roam::cursorPics[k].pixels()[0] = 0;
+            Solid(roam::state.cursorPics[k], 16, 12, uint8_t(80 + k));
+            roam::state.cursorPics[k].pixels()[0] = 0;
         }
-        roam::pointerMode = c.mode;
-        roam::mouseX = 30;
-        roam::mouseY = 20;
+        roam::state.pointerMode = c.mode;
+        roam::state.mouseX = 30;
+        roam::state.mouseY = 20;
         roam::DrawView();
         // The picture's transparent top-left corner lands on the right when mirrored.
         const uint8_t shown = c.colour ? c.colour : kTileColour;
@@ -174,7 +174,7 @@ TEST(RoamView, ThePointerShowsItsModesPicture) {
 TEST(RoamView, TheFrameIsRedrawnRoundTheView) {
     GameDir dir;
     SmallWorld(50, 50);
-    for (int i = 0; i < 270 * 162; ++i) roam::viewBuffer.pixels()[i] = 77;
+    for (int i = 0; i < 270 * 162; ++i) roam::state.viewBuffer.pixels()[i] = 77;
     for (int i = 0; i < tudo::kScreenWidth * tudo::kScreenHeight; ++i) tudo::ScreenMemory()[i] = 9;
     roam::DrawViewFrame();
     auto at = [](int x, int y) { return tudo::ScreenMemory()[y * tudo::kScreenWidth + x]; };
@@ -193,9 +193,9 @@ TEST(RoamView, TheFrameIsRedrawnRoundTheView) {
 TEST(RoamView, TheSetNamedOneKeepsItsPictures) {
     GameDir dir;
     SmallWorld(50, 50);
-    roam::LoadSpriteSet("1", roam::partySprites[3]);
-    EXPECT_EQ(roam::partySprites[3].pic[7].width(), 14);
-    EXPECT_EQ(roam::partySprites[3].pic[7].pixels()[0], kLeaderColour + 2);
+    roam::LoadSpriteSet("1", roam::state.partySprites[3]);
+    EXPECT_EQ(roam::state.partySprites[3].pic[7].width(), 14);
+    EXPECT_EQ(roam::state.partySprites[3].pic[7].pixels()[0], kLeaderColour + 2);
 }
 
 }  // namespace

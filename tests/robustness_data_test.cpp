@@ -44,8 +44,9 @@ TEST(DataRobustness, DamagedCataloguesAreRefusedOrShown) {
         ShowChain(26);
     });
     EachMutation(game.dir, "current/pdata.3", 9, 60, true, [] {
-        menu::LoadHeroTable(menu::heroTable);
-        for (int slot = 1; slot <= 5; ++slot) menu::HeroDisplayName(menu::heroTable.slot[slot].charId);
+        menu::HeroTable heroes;
+        menu::LoadHeroTable(heroes);
+        for (int slot = 1; slot <= 5; ++slot) menu::HeroDisplayName(heroes.slot[slot].charId);
     });
 }
 

@@ -127,7 +127,10 @@ TEST(StateCounts, SpellListsStoreAndEquipmentRefuseIdsThatAreNoIds) {
     auto fieldSpells = [] { menu::ReadSpellList(menu::FieldSpellFile(3)); };
     auto battleSpells = [] { menu::ReadSpellList(menu::BattleSpellFile(3)); };
     auto store = [] { menu::ReadPartyStore(); };
-    auto heroes = [] { menu::LoadHeroTable(menu::heroTable); };
+    auto heroes = [] {
+        menu::HeroTable table;
+        menu::LoadHeroTable(table);
+    };
     const Case cases[] = {
         {"current/pctech.3", ListFile("0", {1, -5, 0, 0, 0, 0, 0, 0}), fieldSpells, true},
         {"current/pftech.3", ListFile("0", {0, 0, 0, 0, 0, 0, 0, -2}), battleSpells, true},

@@ -11,8 +11,6 @@
 
 namespace menu {
 
-HeroTable heroTable;
-
 namespace {
 
 constexpr int16_t HeroRecord::* kFieldOf[kHeroFields + 1] = {

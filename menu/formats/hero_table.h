@@ -36,9 +36,6 @@ struct HeroTable {
     HeroRecord slot[6];
 };
 
-// The party of the running program.
-extern HeroTable heroTable;
-
 // Reads all five files, then works out attack and defense from the item
 // catalogue of the language in force.
 void LoadHeroTable(HeroTable& table);
