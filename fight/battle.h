@@ -1,5 +1,6 @@
-// The battle's tables: the two sides, their states, the pictures and the
-// three field buffers. They live for the whole run of the program.
+// The battle's state: the two sides, their states, the pictures and the
+// three field buffers, in one record. It lives for the whole run of the
+// program.
 #pragma once
 #include <cstdint>
 
@@ -26,29 +27,38 @@ constexpr int16_t kGuarding = 3;
 constexpr int16_t kKnockedOut = -1;
 constexpr int16_t kDefeated = -1;
 
-// Party slots and enemy positions 1..5; actors 1..5 are the heroes, 6..10
-// enemy positions 1..5 (index 0 unused everywhere).
-extern menu::HeroTable heroStats;
-extern MonsterRecord enemyStats[6];
-extern int16_t heroState[6];   // 0 empty, 1 fighting, 3 guarding, -1 knocked out
-extern int16_t enemyState[6];  // 0 empty, 1 fighting, -1 defeated
-extern int16_t actedThisCycle[11];
-extern int16_t attackPattern[6];
-extern int16_t hitMargin[6];
-extern int32_t heroExp[6];
-extern int16_t speciesNo[3];
-extern int16_t bossNo;
-extern int16_t speedDelay;
-extern int16_t currentActor;
+// The battle's state, with the values the program starts from.
+struct BattleState {
+    // Party slots and enemy positions 1..5; actors 1..5 are the heroes, 6..10
+    // enemy positions 1..5 (index 0 unused everywhere).
+    menu::HeroTable heroStats;
+    MonsterRecord enemyStats[6];
+    int16_t heroState[6] = {};   // 0 empty, 1 fighting, 3 guarding, -1 knocked out
+    int16_t enemyState[6] = {};  // 0 empty, 1 fighting, -1 defeated
+    int16_t actedThisCycle[11] = {};
+    int16_t attackPattern[6] = {};
+    int16_t hitMargin[6] = {};
+    int32_t heroExp[6] = {};
+    int16_t speciesNo[3] = {};
+    int16_t bossNo = 0;
+    int16_t speedDelay = 0;
+    int16_t currentActor = 0;
 
-// 1 fight, 2 flee, 3 enemy marker, 4 hero marker, 5 attack, 6 magic, 7 guard.
-extern tudo::Picture battleIcons[8];
-// Species slot 1..2, frame 1..5: standing, two attack frames, the second
-// standing frame, defeated.
-extern tudo::Picture enemyPic[3][6];
-// The field, screen rows 61..155: what is shown, its second idle frame, and
-// the background alone.
-extern tudo::Picture liveField, idleField, cleanField;
+    // 1 fight, 2 flee, 3 enemy marker, 4 hero marker, 5 attack, 6 magic,
+    // 7 guard; each at most 410 bytes.
+    tudo::Picture battleIcons[8] = {tudo::Picture(205), tudo::Picture(205), tudo::Picture(205), tudo::Picture(205),
+                                    tudo::Picture(205), tudo::Picture(205), tudo::Picture(205), tudo::Picture(205)};
+    // Species slot 1..2, frame 1..5: standing, two attack frames, the second
+    // standing frame, defeated; at most 64 x 75.
+    tudo::Picture enemyPic[3][6];
+    // The field, screen rows 61..155: what is shown, its second idle frame,
+    // and the background alone.
+    tudo::Picture liveField{tudo::Picture::WordsFor(320, 95)};
+    tudo::Picture idleField{tudo::Picture::WordsFor(320, 95)};
+    tudo::Picture cleanField{tudo::Picture::WordsFor(320, 95)};
+};
+
+extern BattleState state;
 
 constexpr int16_t kFieldTop = 61;
 

@@ -58,7 +58,7 @@ void DrawSelection(const int16_t left[], const int16_t right[], int16_t count, i
     for (int16_t i = 1; i <= count; ++i) menu::OutlineBox(left[i], 124, right[i], 151, i == chosen ? 5 : 4);
 }
 
-bool EnemyFighting(int16_t p) { return p >= 1 && p <= 5 && enemyState[p] == kFighting; }
+bool EnemyFighting(int16_t p) { return p >= 1 && p <= 5 && state.enemyState[p] == kFighting; }
 
 int16_t NextFighting(int16_t p, int16_t step) {
     for (int16_t k = 1; k <= 5; ++k) {
@@ -81,8 +81,8 @@ int16_t PositionFromX(int16_t x) {
 int16_t FightOrFlee() {
     static const int16_t left[3] = {0, 6, 30}, right[3] = {0, 28, 51};
     DrawBox(3, 54);
-    tudo::PutPicture(10, 125, battleIcons[1]);
-    tudo::PutPicture(34, 125, battleIcons[2]);
+    tudo::PutPicture(10, 125, state.battleIcons[1]);
+    tudo::PutPicture(34, 125, state.battleIcons[2]);
     int16_t choice = 1;
     DrawSelection(left, right, 2, choice);
     OpenMenu();
@@ -124,7 +124,7 @@ int16_t ChooseCommand(int16_t hero) {
     const int16_t left[4] = {0, int16_t(base + 6), int16_t(base + 30), int16_t(base + 54)};
     const int16_t right[4] = {0, int16_t(base + 28), int16_t(base + 51), int16_t(base + 75)};
     DrawBox(base + 3, base + 78);
-    for (int16_t i = 1; i <= 3; ++i) tudo::PutPicture(int16_t(base + 10 + 24 * (i - 1)), 125, battleIcons[4 + i]);
+    for (int16_t i = 1; i <= 3; ++i) tudo::PutPicture(int16_t(base + 10 + 24 * (i - 1)), 125, state.battleIcons[4 + i]);
     int16_t choice = 1;
     DrawSelection(left, right, 3, choice);
     OpenMenu();
@@ -162,7 +162,7 @@ int16_t PickEnemy() {
     OpenMenu();
     for (;;) {
         menu::TakePointerOff();
-        tudo::MaskedPut(int16_t(64 * p - 39), 70, battleIcons[3], liveField);
+        tudo::MaskedPut(int16_t(64 * p - 39), 70, state.battleIcons[3], state.liveField);
         ShowField();
         PlainRedraw();
         Input input = MenuPass();
@@ -198,7 +198,7 @@ int16_t PickHero() {
     for (;;) {
         menu::TakePointerOff();
         work.words = strip.words;
-        tudo::MaskedPut(int16_t(64 * column - 39), -12, battleIcons[4], work);
+        tudo::MaskedPut(int16_t(64 * column - 39), -12, state.battleIcons[4], work);
         tudo::PutPicture(0, 146, work);
         Input input = MenuPass();
         if (input == Input::Cancel) {
@@ -211,7 +211,7 @@ int16_t PickHero() {
             if (input == Input::Click) column = PositionFromX(menu::cursor.x);
             int16_t hero = menu::ColumnHero(column);
             menu::Beep();
-            if (heroState[hero] != 0) {
+            if (state.heroState[hero] != 0) {
                 CloseMenu();
                 tudo::PutPicture(0, 146, strip);
                 return hero;

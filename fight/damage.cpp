@@ -40,36 +40,36 @@ void FlashEntryZero(int16_t red, int16_t green, int16_t blue) {
 }
 
 void AttackOne(int16_t hero, int16_t t) {
-    const menu::HeroRecord& h = heroStats.slot[hero];
-    if (HeroHitMargin(h, enemyStats[t]) < 0) {
-        PlayPatternShapes(attackPattern[hero], t, false);
+    const menu::HeroRecord& h = state.heroStats.slot[hero];
+    if (HeroHitMargin(h, state.enemyStats[t]) < 0) {
+        PlayPatternShapes(state.attackPattern[hero], t, false);
         return;
     }
-    int16_t damage = HeroAttackDamage(h, enemyStats[t]);
-    PlayPatternShapes(attackPattern[hero], t, true);
+    int16_t damage = HeroAttackDamage(h, state.enemyStats[t]);
+    PlayPatternShapes(state.attackPattern[hero], t, true);
     ShowNumber(damage, int16_t(64 * t - 59), 130, 51, 53, 31);
     Pause(5);
-    enemyStats[t].hp = int16_t(enemyStats[t].hp - damage);
+    state.enemyStats[t].hp = int16_t(state.enemyStats[t].hp - damage);
 }
 
 void SweepAll(bool backwards) {
     for (int16_t k = 1; k <= 5; ++k) {
         int16_t t = backwards ? int16_t(6 - k) : k;
-        if (enemyState[t] > 0) SlashAnimation(t, 3, hitMargin[t] >= 0);
+        if (state.enemyState[t] > 0) SlashAnimation(t, 3, state.hitMargin[t] >= 0);
     }
 }
 
 void AttackAll(int16_t hero) {
-    const menu::HeroRecord& h = heroStats.slot[hero];
-    for (int16_t t = 1; t <= 5; ++t) hitMargin[t] = HeroHitMargin(h, enemyStats[t]);
+    const menu::HeroRecord& h = state.heroStats.slot[hero];
+    for (int16_t t = 1; t <= 5; ++t) state.hitMargin[t] = HeroHitMargin(h, state.enemyStats[t]);
     SweepAll(false);
     Pause(3);
-    if (attackPattern[hero] == -2) SweepAll(true);
+    if (state.attackPattern[hero] == -2) SweepAll(true);
     for (int16_t t = 1; t <= 5; ++t) {
-        if (hitMargin[t] < 0) continue;
-        int16_t damage = HeroAttackDamage(h, enemyStats[t]);
-        enemyStats[t].hp = int16_t(enemyStats[t].hp - damage);
-        if (enemyState[t] > 0) ShowNumber(damage, int16_t(64 * t - 59), 130, 51, 53, 31);
+        if (state.hitMargin[t] < 0) continue;
+        int16_t damage = HeroAttackDamage(h, state.enemyStats[t]);
+        state.enemyStats[t].hp = int16_t(state.enemyStats[t].hp - damage);
+        if (state.enemyState[t] > 0) ShowNumber(damage, int16_t(64 * t - 59), 130, 51, 53, 31);
     }
     Pause(5);
 }
@@ -133,7 +133,7 @@ int16_t AttackSpellDamage(const menu::HeroRecord& hero, const MonsterRecord& ene
     return AtLeastOne(HalfToFull(int16_t(2 * hero.intelligence)) - offset);
 }
 
-void Pause(int16_t n) { tudo::DelayTicks(uint16_t(speedDelay / 2 + n)); }
+void Pause(int16_t n) { tudo::DelayTicks(uint16_t(state.speedDelay / 2 + n)); }
 
 void ShowNumber(int32_t value, int16_t x, int16_t y, int16_t colour1, int16_t colour2, int16_t colour3) {
     menu::DrawText(x, y, 1, colour1, colour2, colour3, menu::LabelledNumber("", value), menu::kMessageFont);
@@ -169,7 +169,7 @@ void SlashAnimation(int16_t target, int16_t shape, bool hit) {
 }
 
 void HeroAttack(int16_t hero, int16_t target) {
-    if (attackPattern[hero] == -1 || attackPattern[hero] == -2)
+    if (state.attackPattern[hero] == -1 || state.attackPattern[hero] == -2)
         AttackAll(hero);
     else
         AttackOne(hero, target);
@@ -177,13 +177,13 @@ void HeroAttack(int16_t hero, int16_t target) {
 
 void EnemyAttack(int16_t enemy, int16_t hero) {
     const int16_t c = menu::HeroColumn(hero);
-    menu::HeroRecord& h = heroStats.slot[hero];
-    if (EnemyHitMargin(enemyStats[enemy], h) < 0) {
+    menu::HeroRecord& h = state.heroStats.slot[hero];
+    if (EnemyHitMargin(state.enemyStats[enemy], h) < 0) {
         tudo::PlaySample("voc\\shh.voc", 11000);
         StrikePoses(enemy, false);
         return;
     }
-    int16_t damage = EnemyAttackDamage(enemyStats[enemy], h, heroState[hero] == kGuarding);
+    int16_t damage = EnemyAttackDamage(state.enemyStats[enemy], h, state.heroState[hero] == kGuarding);
     StrikePoses(enemy, true);
     FlashEntryZero(0, 0, 0);
     tudo::DelayTicks(4);
@@ -195,14 +195,14 @@ void EnemyAttack(int16_t enemy, int16_t hero) {
 
 void EnemySpell(int16_t enemy, int16_t hero) {
     const int16_t c = menu::HeroColumn(hero);
-    menu::HeroRecord& h = heroStats.slot[hero];
-    int16_t damage = EnemySpellDamage(enemyStats[enemy], h, heroState[hero] == kGuarding);
+    menu::HeroRecord& h = state.heroStats.slot[hero];
+    int16_t damage = EnemySpellDamage(state.enemyStats[enemy], h, state.heroState[hero] == kGuarding);
     DrawEnemiesWith(enemy, 2);
     ShowField();
     tudo::DelayTicks(4);
     tudo::MusicKeepAlive();
     tudo::PlaySample("voc\\vush.voc", 8000);
-    PlayEffect(enemyStats[enemy].spellKind == 1 ? "tefire" : "teice", int16_t(64 * c - 61), 15, 35);
+    PlayEffect(state.enemyStats[enemy].spellKind == 1 ? "tefire" : "teice", int16_t(64 * c - 61), 15, 35);
     PlainRedraw();
     ShowField();
     ShowNumber(damage, int16_t(64 * c - 56), 145, 5, 6, 31);

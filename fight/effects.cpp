@@ -29,7 +29,7 @@ void PlayEffect(const std::string& name, int16_t x, int16_t y, uint16_t wait) {
     tudo::Picture frame(tudo::Picture::WordsFor(64, 75));
     for (int16_t k = 1; k <= frames; ++k) {
         tudo::LoadImage(FrameFile(name, k), frame);
-        tudo::MaskedPut(x, y, frame, liveField);
+        tudo::MaskedPut(x, y, frame, state.liveField);
         ShowField();
         tudo::WaitRetrace(wait);
         tudo::MusicKeepAlive();

@@ -16,7 +16,7 @@ int16_t PositionLeft(int16_t position) { return int16_t(65 * (position - 1)); }
 bool Mirrored(int16_t position) { return position >= 4; }
 
 void PutEnemyFrame(int16_t position, int16_t frame, tudo::Picture& field) {
-    const tudo::Picture& picture = enemyPic[SpeciesSlotAt(position)][frame];
+    const tudo::Picture& picture = state.enemyPic[SpeciesSlotAt(position)][frame];
     if (Mirrored(position))
         tudo::MirroredMaskedPut(PositionLeft(position), 0, picture, field);
     else
@@ -24,7 +24,7 @@ void PutEnemyFrame(int16_t position, int16_t frame, tudo::Picture& field) {
 }
 
 void PutSilhouette(int16_t position, tudo::Picture& field) {
-    const tudo::Picture& picture = enemyPic[SpeciesSlotAt(position)][1];
+    const tudo::Picture& picture = state.enemyPic[SpeciesSlotAt(position)][1];
     if (Mirrored(position))
         tudo::MirroredSilhouettePut(PositionLeft(position), 0, 1, picture, field);
     else
@@ -34,15 +34,15 @@ void PutSilhouette(int16_t position, tudo::Picture& field) {
 }  // namespace
 
 void DrawEnemies(const int16_t pose[6]) {
-    liveField.words = cleanField.words;
+    state.liveField.words = state.cleanField.words;
     for (int16_t i = 1; i <= 5; ++i) {
-        if (enemyState[i] == kFighting) {
+        if (state.enemyState[i] == kFighting) {
             if (pose[i] == 0)
-                PutSilhouette(i, liveField);
+                PutSilhouette(i, state.liveField);
             else
-                PutEnemyFrame(i, std::clamp<int16_t>(pose[i], 1, 3), liveField);
-        } else if (enemyState[i] == kDefeated) {
-            PutEnemyFrame(i, 5, liveField);
+                PutEnemyFrame(i, std::clamp<int16_t>(pose[i], 1, 3), state.liveField);
+        } else if (state.enemyState[i] == kDefeated) {
+            PutEnemyFrame(i, 5, state.liveField);
         }
     }
 }
@@ -59,14 +59,14 @@ void DrawEnemiesWith(int16_t position, int16_t pose) {
 }
 
 void DrawIdleEnemies() {
-    idleField.words = cleanField.words;
+    state.idleField.words = state.cleanField.words;
     for (int16_t i = 1; i <= 5; ++i) {
-        if (enemyState[i] == kFighting) PutEnemyFrame(i, 4, idleField);
-        if (enemyState[i] == kDefeated) PutEnemyFrame(i, 5, idleField);
+        if (state.enemyState[i] == kFighting) PutEnemyFrame(i, 4, state.idleField);
+        if (state.enemyState[i] == kDefeated) PutEnemyFrame(i, 5, state.idleField);
     }
 }
 
-void ShowField() { tudo::PutPicture(0, kFieldTop, liveField); }
+void ShowField() { tudo::PutPicture(0, kFieldTop, state.liveField); }
 
 void OutlineColumn(int16_t column, uint8_t colour) {
     int16_t x = int16_t(63 * (column - 1));
@@ -76,9 +76,9 @@ void OutlineColumn(int16_t column, uint8_t colour) {
 void FrameHeroStates() {
     for (int16_t slot = 1; slot <= 5; ++slot) {
         uint8_t colour = 0;
-        if (heroState[slot] == kFighting) colour = 3;
-        if (heroState[slot] == kGuarding) colour = 1;
-        if (heroState[slot] == kKnockedOut) colour = 6;
+        if (state.heroState[slot] == kFighting) colour = 3;
+        if (state.heroState[slot] == kGuarding) colour = 1;
+        if (state.heroState[slot] == kKnockedOut) colour = 6;
         if (colour != 0) OutlineColumn(menu::HeroColumn(slot), colour);
     }
 }

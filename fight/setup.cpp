@@ -56,8 +56,8 @@ int16_t KindInHand(int16_t item) { return item == 0 || item == -1 ? 0 : menu::It
 int16_t EnemyCount(int16_t partySize) { return std::min<int16_t>(tudo::RandomInt(int16_t(partySize + 1)), 5); }
 
 void PlaceEnemies(int16_t count) {
-    for (int16_t i = 1; i <= 5; ++i) enemyState[i] = 0;
-    for (int16_t k = 1; k <= std::min<int16_t>(count, 5); ++k) enemyState[kFillOrder[k]] = kFighting;
+    for (int16_t i = 1; i <= 5; ++i) state.enemyState[i] = 0;
+    for (int16_t k = 1; k <= std::min<int16_t>(count, 5); ++k) state.enemyState[kFillOrder[k]] = kFighting;
 }
 
 menu::MapMonsters ReadMapMonsters(const std::string& mapName) {
@@ -83,28 +83,28 @@ int16_t ChooseEnemyGroup() {
 
     const menu::MapMonsters map = ReadMapMonsters(menu::ReadMainState().mapName);
     for (int16_t s = 1; s <= 2; ++s) {
-        speciesNo[s] = map.species[tudo::RandomInt(3)];
-        if (speciesNo[s] == 0) speciesNo[s] = 1;
+        state.speciesNo[s] = map.species[tudo::RandomInt(3)];
+        if (state.speciesNo[s] == 0) state.speciesNo[s] = 1;
     }
     int16_t background = map.background;
 
     std::string word = menu::ReadModeWord();
-    bossNo = menu::ReadModeNumber();
+    state.bossNo = menu::ReadModeNumber();
     if (word == menu::kBossWord) {
         tudo::LoadMusic("midi\\nerves.mid");
         tudo::SetMusicLength(1978);
-        const BossGroup& group = bossNo == 2 ? kSecondBoss : kFirstBoss;
-        speciesNo[1] = group.species1;
-        speciesNo[2] = group.species2;
+        const BossGroup& group = state.bossNo == 2 ? kSecondBoss : kFirstBoss;
+        state.speciesNo[1] = group.species1;
+        state.speciesNo[2] = group.species2;
         background = group.background;
-        for (int16_t i = 1; i <= 5; ++i) enemyState[i] = group.fights[i] ? kFighting : 0;
+        for (int16_t i = 1; i <= 5; ++i) state.enemyState[i] = group.fights[i] ? kFighting : 0;
     } else {
         tudo::LoadMusic("midi\\mvbattle.mid");
         tudo::SetMusicLength(1110);
     }
 
-    MonsterRecord records[3] = {{}, ReadMonsterRecord(speciesNo[1]), ReadMonsterRecord(speciesNo[2])};
-    for (int16_t i = 1; i <= 5; ++i) enemyStats[i] = enemyState[i] == 0 ? MonsterRecord{} : records[SpeciesSlotAt(i)];
+    MonsterRecord records[3] = {{}, ReadMonsterRecord(state.speciesNo[1]), ReadMonsterRecord(state.speciesNo[2])};
+    for (int16_t i = 1; i <= 5; ++i) state.enemyStats[i] = state.enemyState[i] == 0 ? MonsterRecord{} : records[SpeciesSlotAt(i)];
     return background;
 }
 
@@ -118,8 +118,8 @@ std::string BackgroundFile(int16_t number) {
 void LoadEnemyPictures() {
     for (int16_t s = 1; s <= 2; ++s)
         for (int16_t f = 1; f <= 5; ++f) {
-            enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
-            tudo::LoadImage("gif\\e" + std::to_string(speciesNo[s]) + ".en" + std::to_string(f), enemyPic[s][f]);
+            state.enemyPic[s][f] = tudo::Picture(tudo::Picture::WordsFor(64, 75));
+            tudo::LoadImage("gif\\e" + std::to_string(state.speciesNo[s]) + ".en" + std::to_string(f), state.enemyPic[s][f]);
         }
 }
 
@@ -136,13 +136,13 @@ int16_t AttackPatternOf(int16_t kind1, int16_t kind2) {
 }
 
 void SetUpHeroes() {
-    menu::LoadHeroTable(heroStats);
+    menu::LoadHeroTable(state.heroStats);
     int16_t partySize = menu::ReadPartySize();
     for (int16_t slot = 1; slot <= 5; ++slot) {
-        heroState[slot] = slot <= partySize ? kFighting : 0;
-        if (heroState[slot] == kFighting && heroStats.slot[slot].hp == 0) heroState[slot] = kKnockedOut;
-        const menu::HeroRecord& hero = heroStats.slot[slot];
-        attackPattern[slot] = AttackPatternOf(KindInHand(hero.hand1), KindInHand(hero.hand2));
+        state.heroState[slot] = slot <= partySize ? kFighting : 0;
+        if (state.heroState[slot] == kFighting && state.heroStats.slot[slot].hp == 0) state.heroState[slot] = kKnockedOut;
+        const menu::HeroRecord& hero = state.heroStats.slot[slot];
+        state.attackPattern[slot] = AttackPatternOf(KindInHand(hero.hand1), KindInHand(hero.hand2));
     }
 }
 
@@ -170,20 +170,20 @@ void StartBattle() {
     menu::ApplySoundOptions();
 
     LoadEnemyPictures();
-    for (int16_t k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), battleIcons[k]);
+    for (int16_t k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), state.battleIcons[k]);
 
     SetUpHeroes();
-    speedDelay = SpeedDelayOf(menu::ReadSpeed());
+    state.speedDelay = SpeedDelayOf(menu::ReadSpeed());
 
-    tudo::CapturePicture(0, 61, 319, 155, liveField);
-    tudo::CapturePicture(0, 61, 319, 155, idleField);
-    tudo::CapturePicture(0, 61, 319, 155, cleanField);
+    tudo::CapturePicture(0, 61, 319, 155, state.liveField);
+    tudo::CapturePicture(0, 61, 319, 155, state.idleField);
+    tudo::CapturePicture(0, 61, 319, 155, state.cleanField);
 
     DrawStatusPanel();
     DrawIdleEnemies();
     menu::DrawPartyFrames();
-    menu::DrawPartyNames(heroStats);
-    menu::DrawPartyPoints(heroStats);
+    menu::DrawPartyNames(state.heroStats);
+    menu::DrawPartyPoints(state.heroStats);
     PlainRedraw();
     ShowField();
 

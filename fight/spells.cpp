@@ -63,11 +63,11 @@ void CastAttackSpell(int16_t hero, const AttackSpell& s, int16_t t) {
     PlayEffect(s.flight, x, 15, 5);
     tudo::PlaySample("voc\\vush.voc", 8000);
     PlayEffect(s.explosion, x, 0, 5);
-    int16_t damage = AttackSpellDamage(heroStats.slot[hero], enemyStats[t], s.offset, s.element);
-    enemyStats[t].hp = int16_t(enemyStats[t].hp - damage);
+    int16_t damage = AttackSpellDamage(state.heroStats.slot[hero], state.enemyStats[t], s.offset, s.element);
+    state.enemyStats[t].hp = int16_t(state.enemyStats[t].hp - damage);
     ShowNumber(damage, int16_t(64 * t - 59), 130, 51, 53, 31);
     Pause(5);
-    if (enemyStats[t].hp < 0) enemyStats[t].hp = 0;
+    if (state.enemyStats[t].hp < 0) state.enemyStats[t].hp = 0;
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ CastResult CastSpell(int16_t hero) {
 
     const int16_t spell = list.place[d];
     const int16_t cost = menu::SpellCost(spell);
-    menu::HeroRecord& caster = heroStats.slot[hero];
+    menu::HeroRecord& caster = state.heroStats.slot[hero];
     if (cost > caster.mp) {
         ShowField();
         int16_t message = 8;
@@ -102,7 +102,7 @@ CastResult CastSpell(int16_t hero) {
 }
 
 CastResult ApplySpell(int16_t hero, int16_t spell, int16_t cost) {
-    menu::HeroRecord& caster = heroStats.slot[hero];
+    menu::HeroRecord& caster = state.heroStats.slot[hero];
     const int16_t power = caster.intelligence;
 
     if (const AttackSpell* s = FindAttackSpell(spell)) {
@@ -121,7 +121,7 @@ CastResult ApplySpell(int16_t hero, int16_t spell, int16_t cost) {
             caster.mp = int16_t(caster.mp + cost);
             return CastResult::ChooseAgain;
         }
-        menu::HeroRecord& h = heroStats.slot[target];
+        menu::HeroRecord& h = state.heroStats.slot[target];
         SupportEffect(menu::HeroColumn(target));
         if (spell == 1) Heal(h, power);
         if (spell == 31) Revive(h, 1);
@@ -133,7 +133,7 @@ CastResult ApplySpell(int16_t hero, int16_t spell, int16_t cost) {
         // The effect walks the columns from the left while the spell
         // works on the slots in order.
         for (int16_t d = 1; d <= 5; ++d) {
-            menu::HeroRecord& h = heroStats.slot[d];
+            menu::HeroRecord& h = state.heroStats.slot[d];
             SupportEffect(d);
             if (spell == 2) Heal(h, power);
             if (spell == 32) Revive(h, 1);

@@ -25,8 +25,8 @@ void RedrawField() {
 }
 
 void IdleAnimation() {
-    for (int16_t k = 1; k <= speedDelay; ++k) {
-        tudo::PutPicture(0, kFieldTop, idleField);
+    for (int16_t k = 1; k <= state.speedDelay; ++k) {
+        tudo::PutPicture(0, kFieldTop, state.idleField);
         tudo::DelayTicks(1);
         tudo::MusicKeepAlive();
         ShowField();
@@ -36,23 +36,23 @@ void IdleAnimation() {
 }
 
 bool CanAct(int16_t actor) {
-    if (actor <= 5) return heroState[actor] == kFighting || heroState[actor] == kGuarding;
-    return enemyState[actor - 5] == kFighting;
+    if (actor <= 5) return state.heroState[actor] == kFighting || state.heroState[actor] == kGuarding;
+    return state.enemyState[actor - 5] == kFighting;
 }
 
 void KnockOutFallenHeroes() {
     for (int16_t h = 1; h <= 5; ++h)
-        if (heroStats.slot[h].hp < 1 && heroState[h] != 0) {
-            heroStats.slot[h].hp = 0;
-            heroState[h] = kKnockedOut;
+        if (state.heroStats.slot[h].hp < 1 && state.heroState[h] != 0) {
+            state.heroStats.slot[h].hp = 0;
+            state.heroState[h] = kKnockedOut;
         }
 }
 
 void DefeatFallenEnemies() {
     for (int16_t e = 1; e <= 5; ++e)
-        if (enemyStats[e].hp < 1 && enemyState[e] != 0) {
-            enemyStats[e].hp = 0;
-            enemyState[e] = kDefeated;
+        if (state.enemyStats[e].hp < 1 && state.enemyState[e] != 0) {
+            state.enemyStats[e].hp = 0;
+            state.enemyState[e] = kDefeated;
         }
 }
 
@@ -62,67 +62,67 @@ void MarkTarget(int16_t hero) { OutlineColumn(menu::HeroColumn(hero), 6); }
 
 void ClampStates() {
     for (int16_t i = 1; i <= 5; ++i) {
-        if (enemyStats[i].hp < 0) enemyStats[i].hp = 0;
-        if (enemyStats[i].hp <= 0 && enemyState[i] != 0) enemyState[i] = kDefeated;
-        menu::HeroRecord& hero = heroStats.slot[i];
+        if (state.enemyStats[i].hp < 0) state.enemyStats[i].hp = 0;
+        if (state.enemyStats[i].hp <= 0 && state.enemyState[i] != 0) state.enemyState[i] = kDefeated;
+        menu::HeroRecord& hero = state.heroStats.slot[i];
         if (hero.hp < 0) hero.hp = 0;
-        if (hero.hp <= 0 && heroState[i] != 0) heroState[i] = kKnockedOut;
+        if (hero.hp <= 0 && state.heroState[i] != 0) state.heroState[i] = kKnockedOut;
     }
 }
 
 bool AllEnemiesDown() {
     for (int16_t i = 1; i <= 5; ++i)
-        if (enemyStats[i].hp != 0) return false;
+        if (state.enemyStats[i].hp != 0) return false;
     return true;
 }
 
 bool NoHeroStanding() {
     for (int16_t h = 1; h <= 5; ++h)
-        if (heroState[h] >= 1) return false;
+        if (state.heroState[h] >= 1) return false;
     return true;
 }
 
 int16_t NextActor() {
     bool allActed = true;
-    for (int16_t a = 1; a <= 10; ++a) allActed = allActed && actedThisCycle[a] != 0;
+    for (int16_t a = 1; a <= 10; ++a) allActed = allActed && state.actedThisCycle[a] != 0;
     if (allActed)
-        for (int16_t a = 1; a <= 10; ++a) actedThisCycle[a] = 0;
+        for (int16_t a = 1; a <= 10; ++a) state.actedThisCycle[a] = 0;
     int16_t a = tudo::RandomInt(10);
-    while (actedThisCycle[a] != 0) a = tudo::RandomInt(10);
-    actedThisCycle[a] = 1;
-    currentActor = a;
+    while (state.actedThisCycle[a] != 0) a = tudo::RandomInt(10);
+    state.actedThisCycle[a] = 1;
+    state.currentActor = a;
     return a;
 }
 
 FlightResult TryFlee() {
     DrawIdleEnemies();
     PlainRedraw();
-    menu::DrawPartyPoints(heroStats);
+    menu::DrawPartyPoints(state.heroStats);
     ShowField();
     if (FightOrFlee() == 1) {
         ShowField();
         return FlightResult::FightOn;
     }
-    bool fails = bossNo != 0 || tudo::RandomInt(3) == 1;
+    bool fails = state.bossNo != 0 || tudo::RandomInt(3) == 1;
     if (!fails) {
         ShowField();
         menu::WriteModeWord(menu::kCampWord);
-        menu::SaveHeroTable(heroStats);
+        menu::SaveHeroTable(state.heroStats);
         CommonExit();
     }
     int16_t message = 10;
     menu::ShowMessage(message);
-    for (int16_t a = 1; a <= 5; ++a) actedThisCycle[a] = 1;
+    for (int16_t a = 1; a <= 5; ++a) state.actedThisCycle[a] = 1;
     return FlightResult::Failed;
 }
 
 void HeroTurn(int16_t hero) {
     for (;;) {
-        if (heroState[hero] == kGuarding) heroState[hero] = kFighting;
+        if (state.heroState[hero] == kGuarding) state.heroState[hero] = kFighting;
         DrawIdleEnemies();
         PlainRedraw();
-        menu::DrawPartyNames(heroStats);
-        menu::DrawPartyPoints(heroStats);
+        menu::DrawPartyNames(state.heroStats);
+        menu::DrawPartyPoints(state.heroStats);
         ShowField();
         int16_t command = ChooseCommand(hero);
         if (command == 0) {
@@ -130,7 +130,7 @@ void HeroTurn(int16_t hero) {
             continue;
         }
         if (command == 3) {
-            heroState[hero] = kGuarding;
+            state.heroState[hero] = kGuarding;
             return;
         }
         if (command == 2) {
@@ -138,7 +138,7 @@ void HeroTurn(int16_t hero) {
             return;
         }
         int16_t target = 0;
-        if (attackPattern[hero] != -1 && attackPattern[hero] != -2) {
+        if (state.attackPattern[hero] != -1 && state.attackPattern[hero] != -2) {
             target = PickEnemy();
             if (target == 0) continue;
         }
@@ -150,32 +150,32 @@ void HeroTurn(int16_t hero) {
 
 int16_t EnemyTarget() {
     int16_t t = tudo::RandomInt(5);
-    while (heroState[t] != kFighting && heroState[t] != kGuarding) t = tudo::RandomInt(5);
+    while (state.heroState[t] != kFighting && state.heroState[t] != kGuarding) t = tudo::RandomInt(5);
     return t;
 }
 
 void EnemyTurn(int16_t enemy) {
     RedrawField();
-    menu::DrawPartyPoints(heroStats);
-    bool casts = enemyStats[enemy].spellKind > 0 && tudo::RandomInt(2) == 2;
+    menu::DrawPartyPoints(state.heroStats);
+    bool casts = state.enemyStats[enemy].spellKind > 0 && tudo::RandomInt(2) == 2;
     if (!casts) {
         int16_t t = EnemyTarget();
         MarkTarget(t);
         EnemyAttack(enemy, t);
-    } else if (enemyStats[enemy].spellKind == 1 || enemyStats[enemy].spellKind == 2) {
+    } else if (state.enemyStats[enemy].spellKind == 1 || state.enemyStats[enemy].spellKind == 2) {
         int16_t t = EnemyTarget();
         MarkTarget(t);
         EnemySpell(enemy, t);
     }
     KnockOutFallenHeroes();
-    menu::DrawPartyNames(heroStats);
+    menu::DrawPartyNames(state.heroStats);
 }
 
 void RunTurnCycle() {
     for (;;) {
         ClampStates();
         RedrawField();
-        menu::DrawPartyPoints(heroStats);
+        menu::DrawPartyPoints(state.heroStats);
         FrameHeroStates();
         if (AllEnemiesDown()) WinBattle();
         if (NoHeroStanding()) LoseBattle();

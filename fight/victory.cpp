@@ -32,7 +32,7 @@ bool Portuguese() { return menu::ReadLanguage() != 0; }
 void ShowBattleEnd() {
     DrawIdleEnemies();
     PlainRedraw();
-    menu::DrawPartyPoints(heroStats);
+    menu::DrawPartyPoints(state.heroStats);
     ShowField();
     tudo::DelayTicks(5);
 }
@@ -70,7 +70,7 @@ void BonusScreen(menu::HeroRecord& hero, int16_t points) {
 int16_t LivingHeroes() {
     int16_t living = 5;
     for (int16_t h = 1; h <= 5; ++h)
-        if (heroState[h] < 1) --living;
+        if (state.heroState[h] < 1) --living;
     return living < 1 ? 1 : living;
 }
 
@@ -107,13 +107,13 @@ int32_t AwardExperienceAndGold() {
     menu::PartyExperience experience = menu::ReadExperience();
     const int16_t living = LivingHeroes();
     int32_t total = 0, gold = 0;
-    for (int16_t i = 1; i <= 5; ++i) total += enemyStats[i].expValue, gold += enemyStats[i].goldValue;
+    for (int16_t i = 1; i <= 5; ++i) total += state.enemyStats[i].expValue, gold += state.enemyStats[i].goldValue;
     const int32_t share = ExperienceShare(total, living);
     for (int16_t h = 1; h <= 5; ++h) {
-        if (heroState[h] == kFighting || heroState[h] == kGuarding)
+        if (state.heroState[h] == kFighting || state.heroState[h] == kGuarding)
             experience.points[h] = menu::AddCapped(experience.points[h], share);
         if (experience.points[h] > menu::kMaxMoney) experience.points[h] = menu::kMaxMoney;
-        heroExp[h] = experience.points[h];
+        state.heroExp[h] = experience.points[h];
     }
     menu::WriteExperience(experience);
     menu::AddMoney(gold);
@@ -123,8 +123,8 @@ int32_t AwardExperienceAndGold() {
 void LevelUpAll() {
     const bool pt = Portuguese();
     for (int16_t a = 1; a <= 5; ++a) {
-        menu::HeroRecord& hero = heroStats.slot[a];
-        if (!ReadyToLevel(hero.level, heroExp[a])) continue;
+        menu::HeroRecord& hero = state.heroStats.slot[a];
+        if (!ReadyToLevel(hero.level, state.heroExp[a])) continue;
         ++hero.level;
         tudo::PlaySample("voc\\heal.voc", 22000);
         const std::string name = menu::HeroDisplayName(hero.charId);
@@ -171,10 +171,10 @@ void WinBattle() {
     PlayEndMusic();
     menu::WaitConfirm();
     LevelUpAll();
-    if (bossNo != 0) BossReward(bossNo);
+    if (state.bossNo != 0) BossReward(state.bossNo);
 
     menu::WriteModeWord(menu::kCampWord);
-    menu::SaveHeroTable(heroStats);
+    menu::SaveHeroTable(state.heroStats);
     CommonExit();
 }
 

@@ -59,24 +59,24 @@ TEST(FightDamage, EveryBlowAndSpellDealsAtLeastOne) {
 TEST(FightDamage, TheSweepOfPatternMinusTwoPlaysTwiceButHitsOnce) {
     BattleGame game;
     fight_fixtures::SetUpTables({2, 3, 4}, 1);
-    fight::heroStats.slot[1] = {.dexterity = 100, .attack = 21};
-    fight::attackPattern[1] = -2;
-    for (int p : {2, 3, 4}) fight::enemyStats[p].hp = 100;
+    fight::state.heroStats.slot[1] = {.dexterity = 100, .attack = 21};
+    fight::state.attackPattern[1] = -2;
+    for (int p : {2, 3, 4}) fight::state.enemyStats[p].hp = 100;
     std::string samples = SamplesDuring(game, [] { fight::HeroAttack(1, 0); });
     EXPECT_EQ(Count(samples, "sample voc\\vush.voc 19000"), 6) << samples;
     for (int p : {2, 3, 4}) {
-        EXPECT_GE(fight::enemyStats[p].hp, 100 - 21) << p;
-        EXPECT_LE(fight::enemyStats[p].hp, 100 - 11) << p;
+        EXPECT_GE(fight::state.enemyStats[p].hp, 100 - 21) << p;
+        EXPECT_LE(fight::state.enemyStats[p].hp, 100 - 11) << p;
     }
 }
 
 TEST(FightDamage, PatternZeroStrikesWithoutASlash) {
     BattleGame game;
     fight_fixtures::SetUpTables({3}, 1);
-    fight::heroStats.slot[1] = {.dexterity = 100, .attack = 10};
-    fight::attackPattern[1] = 0;
+    fight::state.heroStats.slot[1] = {.dexterity = 100, .attack = 10};
+    fight::state.attackPattern[1] = 0;
     std::string samples = SamplesDuring(game, [] { fight::HeroAttack(1, 3); });
-    EXPECT_LT(fight::enemyStats[3].hp, 20);
+    EXPECT_LT(fight::state.enemyStats[3].hp, 20);
     for (const char* slash : {"zum.voc", "vush.voc", "pah.voc", "shh.voc"}) EXPECT_EQ(Count(samples, slash), 0) << slash;
 }
 
@@ -129,14 +129,14 @@ TEST(FightSpells, CostsTargetsAndEffects) {
         game.dir.Write("current/pftech.1", fight_fixtures::Numbers({0, c.spell, 0, 0, 0, 0, 0, 0, 0}));
         fight_fixtures::StartScript(game.dir, c.keys);
         fight_fixtures::SetUpTables({3}, 2);
-        fight::heroStats.slot[1] = {.charId = 1, .hp = 20, .hpMax = 30, .mp = 20, .intelligence = 5};
-        fight::heroStats.slot[2] = {.charId = 2, .hp = 0, .hpMax = 30};
-        fight::heroState[2] = fight::kKnockedOut;
+        fight::state.heroStats.slot[1] = {.charId = 1, .hp = 20, .hpMax = 30, .mp = 20, .intelligence = 5};
+        fight::state.heroStats.slot[2] = {.charId = 2, .hp = 0, .hpMax = 30};
+        fight::state.heroState[2] = fight::kKnockedOut;
         EXPECT_EQ(fight::CastSpell(1), c.result) << c.spell;
-        EXPECT_EQ(fight::heroStats.slot[1].mp, c.mpAfter) << c.spell;
-        EXPECT_EQ(fight::heroStats.slot[2].hp, c.hpAfter) << c.spell;
-        EXPECT_EQ(fight::heroStats.slot[1].hp, c.hp1After) << c.spell;
-        EXPECT_EQ(fight::heroState[2], fight::kKnockedOut) << c.spell << ": raised HP leave the hero out";
+        EXPECT_EQ(fight::state.heroStats.slot[1].mp, c.mpAfter) << c.spell;
+        EXPECT_EQ(fight::state.heroStats.slot[2].hp, c.hpAfter) << c.spell;
+        EXPECT_EQ(fight::state.heroStats.slot[1].hp, c.hp1After) << c.spell;
+        EXPECT_EQ(fight::state.heroState[2], fight::kKnockedOut) << c.spell << ": raised HP leave the hero out";
     }
 }
 
@@ -154,13 +154,13 @@ TEST(FightSpells, AttackSpellsStrikeByTheirElement) {
         game.dir.Write("current/pftech.1", fight_fixtures::Numbers({0, c.spell, 0, 0, 0, 0, 0, 0, 0}));
         fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEnter, 2));  // the spell, the enemy
         fight_fixtures::SetUpTables({3}, 1);
-        fight::heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 50, .intelligence = 40};
-        fight::enemyStats[3] = {200, 5, 0, 0, 0, 0, int16_t(c.immune), 3, 4};
+        fight::state.heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 50, .intelligence = 40};
+        fight::state.enemyStats[3] = {200, 5, 0, 0, 0, 0, int16_t(c.immune), 3, 4};
         EXPECT_EQ(fight::CastSpell(1), fight::CastResult::TurnOver) << c.spell;
-        const int damage = 200 - fight::enemyStats[3].hp;
+        const int damage = 200 - fight::state.enemyStats[3].hp;
         EXPECT_GE(damage, c.lowest) << c.spell << " against " << c.immune;
         EXPECT_LE(damage, c.highest) << c.spell << " against " << c.immune;
-        EXPECT_LT(fight::heroStats.slot[1].mp, 50) << c.spell;
+        EXPECT_LT(fight::state.heroStats.slot[1].mp, 50) << c.spell;
     }
 }
 

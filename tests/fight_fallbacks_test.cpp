@@ -44,15 +44,15 @@ TEST(FightFallbacks, ASpellPlaysTheFramesThereAreAndStrikes) {
         game.dir.Write("current/pftech.1", fight_fixtures::Numbers({0, 17, 0, 0, 0, 0, 0, 0, 0}));
         fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEnter, 2));  // the spell, the enemy
         fight_fixtures::SetUpTables({3}, 1);
-        fight::heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 50, .intelligence = 40};
-        fight::enemyStats[3] = {200, 5, 0, 0, 0, 0, 0, 3, 4};
+        fight::state.heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .mp = 50, .intelligence = 40};
+        fight::state.enemyStats[3] = {200, 5, 0, 0, 0, 0, 0, 3, 4};
         setenv("MORVANE_TRACE", (game.dir.path() + "/trace.txt").c_str(), 1);
         testing::internal::CaptureStderr();
         const fight::CastResult result = fight::CastSpell(1);
         const std::string told = testing::internal::GetCapturedStderr();
         unsetenv("MORVANE_TRACE");
         EXPECT_EQ(result, fight::CastResult::TurnOver);
-        EXPECT_LT(fight::enemyStats[3].hp, 200) << "the spell struck";
+        EXPECT_LT(fight::state.enemyStats[3].hp, 200) << "the spell struck";
         const std::string trace = game.dir.Read("trace.txt");
         EXPECT_EQ(Count(trace, c.played), 1u) << trace;
         EXPECT_EQ(Count(trace, " effect "), 2u) << trace;

@@ -79,28 +79,28 @@ struct BattleGame {
 inline void SetUpTables(std::initializer_list<int> positions, int heroes) {
     using namespace fight;
     for (int i = 0; i <= 5; ++i) {
-        enemyStats[i] = {};
-        enemyState[i] = 0;
-        heroState[i] = i >= 1 && i <= heroes ? kFighting : 0;
-        heroStats.slot[i] = {};
-        attackPattern[i] = 3;
-        hitMargin[i] = 0;
+        state.enemyStats[i] = {};
+        state.enemyState[i] = 0;
+        state.heroState[i] = i >= 1 && i <= heroes ? kFighting : 0;
+        state.heroStats.slot[i] = {};
+        state.attackPattern[i] = 3;
+        state.hitMargin[i] = 0;
     }
-    for (int a = 0; a <= 10; ++a) actedThisCycle[a] = 0;
+    for (int a = 0; a <= 10; ++a) state.actedThisCycle[a] = 0;
     for (int p : positions) {
-        enemyState[p] = kFighting;
-        enemyStats[p] = {20, 5, 0, 0, 0, 0, 0, 3, 4};
+        state.enemyState[p] = kFighting;
+        state.enemyStats[p] = {20, 5, 0, 0, 0, 0, 0, 3, 4};
     }
-    bossNo = 0;
-    speedDelay = 0;
-    speciesNo[1] = 1;
-    speciesNo[2] = 2;
+    state.bossNo = 0;
+    state.speedDelay = 0;
+    state.speciesNo[1] = 1;
+    state.speciesNo[2] = 2;
     LoadEnemyPictures();
-    for (int k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), battleIcons[k]);
+    for (int k = 1; k <= 7; ++k) tudo::LoadImage("gif\\cbtpics1.p" + std::to_string(k), state.battleIcons[k]);
     tudo::SetScreenBlack();
-    tudo::CapturePicture(0, 61, 319, 155, liveField);
-    tudo::CapturePicture(0, 61, 319, 155, idleField);
-    tudo::CapturePicture(0, 61, 319, 155, cleanField);
+    tudo::CapturePicture(0, 61, 319, 155, state.liveField);
+    tudo::CapturePicture(0, 61, 319, 155, state.idleField);
+    tudo::CapturePicture(0, 61, 319, 155, state.cleanField);
 }
 
 // Key presses a second apart from 1 s on, each held for 0.3 s.

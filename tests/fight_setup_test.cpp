@@ -17,7 +17,7 @@ using fight_fixtures::Record;
 std::set<int> Fighting() {
     std::set<int> at;
     for (int i = 1; i <= 5; ++i)
-        if (fight::enemyState[i] == fight::kFighting) at.insert(i);
+        if (fight::state.enemyState[i] == fight::kFighting) at.insert(i);
     return at;
 }
 
@@ -80,15 +80,15 @@ TEST(FightSetUp, TheGroupComesFromTheMapOrTheBossTable) {
         game.Mode(c.stat);
         int16_t background = fight::ChooseEnemyGroup();
         EXPECT_EQ(background, c.background) << c.stat;
-        EXPECT_EQ(fight::speciesNo[1], c.species1) << c.stat;
-        EXPECT_EQ(fight::speciesNo[2], c.species2) << c.stat;
+        EXPECT_EQ(fight::state.speciesNo[1], c.species1) << c.stat;
+        EXPECT_EQ(fight::state.speciesNo[2], c.species2) << c.stat;
         if (!c.fighting.empty()) {
             EXPECT_EQ(Fighting(), c.fighting) << c.stat;
         }
         for (int i = 1; i <= 5; ++i) {
             int species = i % 2 ? c.species1 : c.species2;
-            EXPECT_EQ(fight::enemyStats[i].hp, fight::enemyState[i] ? 100 + species : 0) << c.stat << " " << i;
-            EXPECT_EQ(fight::enemyStats[i].goldValue, fight::enemyState[i] ? 9 : 0) << c.stat << " " << i;
+            EXPECT_EQ(fight::state.enemyStats[i].hp, fight::state.enemyState[i] ? 100 + species : 0) << c.stat << " " << i;
+            EXPECT_EQ(fight::state.enemyStats[i].goldValue, fight::state.enemyState[i] ? 9 : 0) << c.stat << " " << i;
         }
     }
 }
@@ -98,9 +98,9 @@ TEST(FightSetUp, ASpeciesOfZeroAndAMissingBackgroundFallBackToOne) {
     game.Species({{11, 1, 1, 1, 1, 0, 0, 1, 1}});
     game.Map(0, 0, 0, 77);
     EXPECT_EQ(fight::ChooseEnemyGroup(), 77);
-    EXPECT_EQ(fight::speciesNo[1], 1);
-    EXPECT_EQ(fight::speciesNo[2], 1);
-    EXPECT_EQ(fight::bossNo, 0);
+    EXPECT_EQ(fight::state.speciesNo[1], 1);
+    EXPECT_EQ(fight::state.speciesNo[2], 1);
+    EXPECT_EQ(fight::state.bossNo, 0);
     EXPECT_EQ(fight::BackgroundFile(77), "gif\\fundo1.scr");
     game.dir.Write("gif/fundo77.scr", "x");
     EXPECT_EQ(fight::BackgroundFile(77), "gif\\fundo77.scr");
@@ -123,8 +123,8 @@ TEST(FightSetUp, AHeroAtZeroHpStartsKnockedOutAndEmptySlotsStayEmpty) {
                    {3, 1, 0, 9, 30, 0, 0, 5, 5, 5, 5, 0, 0, 0, 0, 0}});
     fight::SetUpHeroes();
     const int16_t expected[6] = {0, 1, -1, 1, 0, 0};
-    for (int s = 1; s <= 5; ++s) EXPECT_EQ(fight::heroState[s], expected[s]) << s;
-    EXPECT_EQ(fight::attackPattern[1], 3) << "bare hands punch";
+    for (int s = 1; s <= 5; ++s) EXPECT_EQ(fight::state.heroState[s], expected[s]) << s;
+    EXPECT_EQ(fight::state.attackPattern[1], 3) << "bare hands punch";
     const int16_t delays[6] = {8, 6, 4, 2, 0, 0};
     for (int16_t speed = 0; speed <= 5; ++speed) EXPECT_EQ(fight::SpeedDelayOf(speed), delays[speed]);
 }
@@ -151,12 +151,12 @@ TEST(FightSetUp, RightHandPositionsAreMirroredAndPositionFiveIsClipped) {
     fight_fixtures::SetUpTables({1, 2, 3, 4, 5}, 1);
     for (int s = 1; s <= 2; ++s)
         for (int f = 1; f <= 5; ++f) {
-            tudo::Picture& p = fight::enemyPic[s][f];
+            tudo::Picture& p = fight::state.enemyPic[s][f];
             p.SetSize(64, 75);
             for (int y = 0; y < 75; ++y)
                 for (int x = 0; x < 64; ++x) p.pixels()[y * 64 + x] = uint8_t(x == 0 ? 200 : f == 5 ? 150 : 201);
         }
-    fight::enemyState[2] = fight::kDefeated;
+    fight::state.enemyState[2] = fight::kDefeated;
     const int16_t poses[6] = {1, 1, 1, 0, 1, 1};
     fight::DrawEnemies(poses);
     fight::ShowField();

@@ -14,7 +14,7 @@ using fight_fixtures::BattleGame;
 using fight_fixtures::Keys;
 
 TEST(FightTurns, EveryActorActsOnceInEachCycle) {
-    for (int a = 0; a <= 10; ++a) fight::actedThisCycle[a] = 0;
+    for (int a = 0; a <= 10; ++a) fight::state.actedThisCycle[a] = 0;
     tudo::SeedRandom(5);
     std::vector<int> first;
     for (int cycle = 0; cycle < 6; ++cycle) {
@@ -39,31 +39,31 @@ TEST(FightTurns, EnemiesStrikeOnlyHeroesStillStandingAndGuardsHold) {
     fight_fixtures::SetUpTables({1, 3}, 5);
     const int16_t states[6] = {0, -1, 1, 0, -1, 3};
     for (int h = 1; h <= 5; ++h) {
-        fight::heroState[h] = states[h];
-        fight::heroStats.slot[h] = {.charId = int16_t(h), .hp = int16_t(states[h] > 0 ? 5000 : 0), .hpMax = 5000};
+        fight::state.heroState[h] = states[h];
+        fight::state.heroStats.slot[h] = {.charId = int16_t(h), .hp = int16_t(states[h] > 0 ? 5000 : 0), .hpMax = 5000};
     }
-    for (int p : {1, 3}) fight::enemyStats[p] = {50, 30, 0, 40, 30, 1, 0, 1, 1};
+    for (int p : {1, 3}) fight::state.enemyStats[p] = {50, 30, 0, 40, 30, 1, 0, 1, 1};
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         tudo::SeedRandom(seed);
         int16_t t = fight::EnemyTarget();
         EXPECT_TRUE(t == 2 || t == 5) << t;
     }
     for (int turn = 0; turn < 8; ++turn) fight::EnemyTurn(turn % 2 ? 1 : 3);
-    EXPECT_EQ(fight::heroState[5], fight::kGuarding) << "a guard lasts through the enemies' turns";
-    EXPECT_LT(fight::heroStats.slot[2].hp + fight::heroStats.slot[5].hp, 10000) << "the enemies did strike";
-    EXPECT_EQ(fight::heroStats.slot[1].hp, 0);
-    EXPECT_EQ(fight::heroStats.slot[4].hp, 0);
+    EXPECT_EQ(fight::state.heroState[5], fight::kGuarding) << "a guard lasts through the enemies' turns";
+    EXPECT_LT(fight::state.heroStats.slot[2].hp + fight::state.heroStats.slot[5].hp, 10000) << "the enemies did strike";
+    EXPECT_EQ(fight::state.heroStats.slot[1].hp, 0);
+    EXPECT_EQ(fight::state.heroStats.slot[4].hp, 0);
 }
 
 TEST(FightTurns, AGuardEndsWhenTheHeroActsAgain) {
     BattleGame game;
     fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEnter, 2));  // attack, the first enemy
     fight_fixtures::SetUpTables({3}, 1);
-    fight::heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .dexterity = 50, .attack = 8};
-    fight::heroState[1] = fight::kGuarding;
+    fight::state.heroStats.slot[1] = {.charId = 1, .hp = 30, .hpMax = 30, .dexterity = 50, .attack = 8};
+    fight::state.heroState[1] = fight::kGuarding;
     fight::HeroTurn(1);
-    EXPECT_EQ(fight::heroState[1], fight::kFighting);
-    EXPECT_LT(fight::enemyStats[3].hp, 20);
+    EXPECT_EQ(fight::state.heroState[1], fight::kFighting);
+    EXPECT_LT(fight::state.enemyStats[3].hp, 20);
 }
 
 // Cancelling the box flees; with a boss it always fails, message 10 is
@@ -73,8 +73,8 @@ TEST(FightTurns, AFailedFlightGivesTheEnemiesTheRestOfTheCycle) {
         BattleGame game;
         fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEsc).Press(fight_fixtures::kEnter));
         fight_fixtures::SetUpTables({3}, 2);
-        fight::bossNo = boss;
-        fight::actedThisCycle[7] = 1;
+        fight::state.bossNo = boss;
+        fight::state.actedThisCycle[7] = 1;
         EXPECT_EQ(fight::TryFlee(), fight::FlightResult::Failed) << boss;
         std::set<int> rest;
         for (int k = 0; k < 4; ++k) rest.insert(fight::NextActor());
@@ -108,7 +108,7 @@ TEST(FightTurns, PickersMoveOverTheirTargets) {
         BattleGame game;
         fight_fixtures::StartScript(game.dir, c.keys);
         fight_fixtures::SetUpTables({1, 3, 4}, 2);
-        fight::heroState[2] = fight::kKnockedOut;
+        fight::state.heroState[2] = fight::kKnockedOut;
         EXPECT_EQ(c.hero ? fight::PickHero() : fight::PickEnemy(), c.picked) << c.keys.events.text;
     }
 }
@@ -117,12 +117,12 @@ TEST(FightTurns, AllEnemiesDownWinsBeforeAnyHeroCounts) {
     BattleGame game;
     fight_fixtures::StartScript(game.dir, Keys().Press(fight_fixtures::kEnter, 3));
     fight_fixtures::SetUpTables({3}, 1);
-    fight::heroStats.slot[1] = {.charId = 1, .level = 5, .hp = -4, .hpMax = 30};
-    fight::enemyStats[3].hp = -2;
+    fight::state.heroStats.slot[1] = {.charId = 1, .level = 5, .hp = -4, .hpMax = 30};
+    fight::state.enemyStats[3].hp = -2;
     EXPECT_THROW(fight::RunTurnCycle(), fight::ProgramEnd);
     EXPECT_EQ(game.dir.Read("current/stat.dat"), "camp\r\n") << "a mutual knock-out is a victory";
-    EXPECT_EQ(fight::heroState[1], fight::kKnockedOut);
-    EXPECT_EQ(fight::enemyState[3], fight::kDefeated);
+    EXPECT_EQ(fight::state.heroState[1], fight::kKnockedOut);
+    EXPECT_EQ(fight::state.enemyState[3], fight::kDefeated);
 }
 
 }  // namespace

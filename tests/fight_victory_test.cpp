@@ -49,10 +49,10 @@ TEST(FightVictory, OnlyHeroesStillStandingGainAndEverythingIsCapped) {
     game.Party(3, {}, 2099999990);
     game.dir.Write("current/pexp.dat", fight_fixtures::Numbers({100, 100, 2099999999, 7, 0}));
     fight_fixtures::SetUpTables({2, 3}, 3);
-    fight::heroState[2] = fight::kKnockedOut;
-    fight::heroState[3] = fight::kGuarding;
-    fight::enemyStats[2] = {0, 0, 0, 0, 0, 0, 0, 10, 6};
-    fight::enemyStats[3] = {0, 0, 0, 0, 0, 0, 0, 5, 6};
+    fight::state.heroState[2] = fight::kKnockedOut;
+    fight::state.heroState[3] = fight::kGuarding;
+    fight::state.enemyStats[2] = {0, 0, 0, 0, 0, 0, 0, 10, 6};
+    fight::state.enemyStats[3] = {0, 0, 0, 0, 0, 0, 0, 5, 6};
     EXPECT_EQ(fight::AwardExperienceAndGold(), 15);
     // two count as living (5 less the knocked-out and the two empty slots):
     // 15 / 2 = 7.5 goes to 8
@@ -75,7 +75,7 @@ TEST(FightVictory, ADefeatWritesQuitAndNothingElse) {
     fight_fixtures::SetUpTables({3}, 1);
     const std::string before[3] = {game.dir.Read("current/pdata.1"), game.dir.Read("current/pexp.dat"),
                                    game.dir.Read("current/main.dat")};
-    fight::heroStats.slot[1] = {.charId = 1, .level = 9, .hp = 0};
+    fight::state.heroStats.slot[1] = {.charId = 1, .level = 9, .hp = 0};
     EXPECT_THROW(fight::LoseBattle(), fight::ProgramEnd);
     EXPECT_EQ(game.dir.Read("current/stat.dat"), "quit\r\n");
     EXPECT_EQ(game.dir.Read("current/pdata.1"), before[0]);
