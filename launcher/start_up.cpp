@@ -1,16 +1,13 @@
 #include "launcher/start_up.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "menu/formats/options.h"
 #include "menu/sound_options.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
+#include "tudo/memory.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
 
@@ -22,28 +19,16 @@ namespace {
 constexpr int64_t kConventionalMemory = 655360;
 constexpr int32_t kNeededK = 540;
 
-int64_t HostAvailableMemory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    int64_t kilobytes;
-    std::string unit;
-    while (meminfo >> key >> kilobytes >> unit)
-        if (key == "MemAvailable:") return kilobytes * 1024;
-    long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize : 0;
-}
-
-// stat only looks: the file is never created.
+// Looking only: the file is never created.
 int64_t SizeOfMainExe() {
-    struct stat st;
-    if (stat(tudo::HostPath("main.exe").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return st.st_size;
+    int64_t length = tudo::FileLength("main.exe");
+    return length < 0 ? 0 : length;
 }
 
 }  // namespace
 
 int32_t ConventionalMemoryK() {
-    int64_t free = HostAvailableMemory();
+    int64_t free = tudo::FreeHostMemory();
     if (free > kConventionalMemory) free = kConventionalMemory;
     return int32_t((free + SizeOfMainExe()) / 1014 - 1);
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tudo/platform/failure.h"
+
 namespace tudo {
 
 // Thrown by Fatal; each program's main catches it, traces and prints the
@@ -13,9 +15,7 @@ struct FatalError : std::runtime_error {
 
 // Thrown when the session ends (the window was closed or a script said
 // "stop"): every program unwinds and exits at once, writing nothing.
-struct SessionEnd {
-    int status = 0;
-};
+using SessionEnd = platform::SessionEnd;
 
 [[noreturn]] void Fatal(const std::string& message);
 

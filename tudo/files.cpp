@@ -1,16 +1,10 @@
 #include "tudo/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
 #include "tudo/fatal.h"
+#include "tudo/platform/host_files.h"
 
 namespace tudo {
 namespace {
@@ -43,19 +37,15 @@ std::vector<std::string> SplitDosName(const std::string& dosName) {
 // The entry of folder `dir` whose name equals `part` without regard to case;
 // an exact match wins, then the first in sorted order.
 std::string FindEntry(const std::string& dir, const std::string& part) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return "";
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::ListHostFolder(dir, names, why)) return "";
     std::vector<std::string> matches;
     const std::string want = Lower(part);
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == part) {
-            closedir(d);
-            return name;
-        }
+    for (const std::string& name : names) {
+        if (name == part) return name;
         if (Lower(name) == want) matches.push_back(name);
     }
-    closedir(d);
     if (matches.empty()) return "";
     std::sort(matches.begin(), matches.end());
     return matches.front();
@@ -65,9 +55,18 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return dir.empty() ? name : dir + "/" + name;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
+// The folder's entries by name in sorted order, dot names left out, each
+// looked at through `path/name`; `shown` names the folder in messages.
+std::vector<FolderEntry> ListEntries(const std::string& path, std::vector<std::string> names, const std::string& shown) {
+    std::sort(names.begin(), names.end());
+    std::vector<FolderEntry> entries;
+    for (const std::string& name : names) {
+        if (name.empty() || name[0] == '.') continue;
+        platform::HostStat facts = platform::StatHostPath(JoinPath(path, name));
+        if (!facts.exists) Fatal("cannot read " + shown + name);
+        entries.push_back({name, facts.plainFile});
+    }
+    return entries;
 }
 
 }  // namespace
@@ -81,9 +80,11 @@ std::string HostPath(const std::string& dosName) {
     return path;
 }
 
-bool FileExists(const std::string& dosName) {
-    struct stat st;
-    return stat(HostPath(dosName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool FileExists(const std::string& dosName) { return platform::StatHostPath(HostPath(dosName)).plainFile; }
+
+int64_t FileLength(const std::string& dosName) {
+    platform::HostStat facts = platform::StatHostPath(HostPath(dosName));
+    return facts.plainFile ? facts.size : -1;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
@@ -96,40 +97,16 @@ std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
 }
 
 void WriteFileBytes(const std::string& dosName, const std::vector<uint8_t>& bytes) {
-    std::string path = HostPath(dosName);
-    std::string temp = JoinPath(FolderOf(path), ".tmp-" + std::to_string(getpid()) + "-" +
-                                                    path.substr(path.rfind('/') + 1));
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fatal("cannot write " + dosName + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            close(fd);
-            unlink(temp.c_str());
-            Fatal("cannot write " + dosName + ": " + std::strerror(err));
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        Fatal("cannot write " + dosName + ": " + std::strerror(err));
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        Fatal("cannot write " + dosName + ": " + std::strerror(err));
-    }
+    std::string why;
+    if (!platform::ReplaceHostFile(HostPath(dosName), bytes.data(), bytes.size(), why))
+        Fatal("cannot write " + dosName + ": " + why);
 }
 
 void WriteFileText(const std::string& dosName, const std::string& text) {
     WriteFileBytes(dosName, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void DeleteFile(const std::string& dosName) { unlink(HostPath(dosName).c_str()); }
+void DeleteFile(const std::string& dosName) { platform::DeleteHostFile(HostPath(dosName)); }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     std::string p = Lower(pattern), n = Lower(name);
@@ -166,25 +143,39 @@ void DeleteMatching(const std::string& dosPattern) {
         if (found.empty()) return;
         dir = JoinPath(dir, found);
     }
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return;
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::ListHostFolder(dir, names, why)) return;
     std::vector<std::string> doomed;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+    for (const std::string& name : names) {
         std::string path = JoinPath(dir, name);
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && WildcardMatch(pattern, name))
-            doomed.push_back(path);
+        if (platform::StatHostPath(path).plainFile && WildcardMatch(pattern, name)) doomed.push_back(path);
     }
-    closedir(d);
-    for (const std::string& path : doomed) unlink(path.c_str());
+    for (const std::string& path : doomed) platform::DeleteHostFile(path);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& dosFolder) {
+    std::string shown = dosFolder;
+    while (!shown.empty() && (shown.back() == '\\' || shown.back() == '/')) shown.pop_back();
+    shown += '\\';
+    std::string path = HostPath(dosFolder);
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::ListHostFolder(path, names, why)) Fatal("cannot list " + shown);
+    return ListEntries(path, std::move(names), shown);
+}
+
+std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!platform::ListHostFolder(hostFolder, names, why)) Fatal("cannot list " + hostFolder + ": " + why);
+    return ListEntries(hostFolder, std::move(names), hostFolder + "/");
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
-    std::string from = HostPath(fromDos), to = HostPath(toDos);
-    if (rename(from.c_str(), to.c_str()) != 0)
-        Fatal("cannot rename " + fromDos + " to " + toDos + ": " + std::strerror(errno));
+    std::string why;
+    if (!platform::RenameHostFile(HostPath(fromDos), HostPath(toDos), why))
+        Fatal("cannot rename " + fromDos + " to " + toDos + ": " + why);
 }
 
 void CopyFile(const std::string& fromDos, const std::string& toDos) {
@@ -196,8 +187,8 @@ void MakeFolder(const std::string& dosName) {
     for (const std::string& part : SplitDosName(dosName)) {
         std::string found = FindEntry(path, part);
         path = JoinPath(path, found.empty() ? Lower(part) : found);
-        if (found.empty() && mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-            Fatal("cannot make folder " + dosName + ": " + std::strerror(errno));
+        std::string why;
+        if (found.empty() && !platform::MakeHostFolder(path, why)) Fatal("cannot make folder " + dosName + ": " + why);
     }
 }
 

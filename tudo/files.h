@@ -15,7 +15,11 @@ namespace tudo {
 // Refuses (Fatal) absolute names, drive letters and ".." parts.
 std::string HostPath(const std::string& dosName);
 
+// Whether a plain file (not a folder) of that name is there; looking never
+// creates it.
 bool FileExists(const std::string& dosName);
+// The length in bytes of a plain file; -1 when there is none of that name.
+int64_t FileLength(const std::string& dosName);
 
 // The whole file; Fatal naming the file when it is missing or unreadable.
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName);
@@ -41,6 +45,20 @@ void CopyFile(const std::string& fromDos, const std::string& toDos);
 
 // Creates the folder (and its parents) when missing.
 void MakeFolder(const std::string& dosName);
+
+struct FolderEntry {
+    std::string name;
+    bool plainFile = false;  // not a folder, a device or a broken link
+};
+// The entries of a folder ("current"), by name in sorted order. Names that
+// begin with a dot are left out: they are a whole-file replace in progress
+// or the host's hidden files, never the game's. Fatal when the folder
+// cannot be listed ("cannot list current\") or an entry cannot be looked
+// at.
+std::vector<FolderEntry> ListFolder(const std::string& dosFolder);
+// The same for a folder named by its host path, which the data builder
+// reads its sources from; the messages name the host path.
+std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder);
 
 // DOS wildcard match of one name part, without regard to case;
 // "*.*" matches names with no dot too.

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
+#include "tudo/platform/scan_codes.h"
 
 namespace tudo {
 
 // The character a US keyboard types for a PC scan code (0 for none).
-uint8_t ScanCodeCharacter(int scanCode);
+using platform::ScanCodeCharacter;
 
 }  // namespace tudo

@@ -1,7 +1,5 @@
 #include "tudo/picture.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "tudo/fatal.h"
@@ -34,16 +32,8 @@ void MaskedCopy(int x, int y, uint8_t colour, const Picture& source, Picture& ta
 }  // namespace
 
 void Picture::SetSize(int width, int height) {
-    words[0] = uint16_t(width * 8);
+    words[0] = PictureWidthField(width);
     words[1] = uint16_t(height);
-}
-
-std::vector<uint8_t> ReadMemoryImage(const std::string& fileName) {
-    std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    if (bytes.size() < 7 || bytes[0] != 0xFD) Fatal(fileName + " is not a memory-image file");
-    size_t count = bytes[5] | bytes[6] << 8;
-    if (bytes.size() - 7 < count) Fatal(fileName + " is shorter than its header says");
-    return std::vector<uint8_t>(bytes.begin() + 7, bytes.begin() + 7 + long(count));
 }
 
 namespace {
@@ -68,15 +58,16 @@ void LoadImage(const std::string& fileName, Picture& target) {
     // A picture whose pixels would run past its array or past the bytes
     // loaded is damaged: refusing it keeps every later copy inside the array
     // and never shows what an earlier picture left there.
-    if (data.size() < 4) Fatal(fileName + " is too short to hold a picture");
-    const size_t size = size_t(target.width()) * target.height() + 4;
+    if (data.size() < kPictureHeaderBytes) Fatal(fileName + " is too short to hold a picture");
+    const size_t size = size_t(target.width()) * target.height() + kPictureHeaderBytes;
     if (size > target.capacityBytes()) Fatal(fileName + " is a picture larger than its place");
     if (size > data.size()) Fatal(fileName + " is shorter than the picture it holds");
 }
 
 void CapturePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Picture& target) {
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;
-    if (w <= 0 || h <= 0 || size_t(w) * h + 4 > target.capacityBytes()) Fatal("screen capture larger than its place");
+    if (w <= 0 || h <= 0 || size_t(w) * h + kPictureHeaderBytes > target.capacityBytes())
+        Fatal("screen capture larger than its place");
     target.SetSize(w, h);
     const uint8_t* screen = ScreenMemory();
     uint8_t* out = target.pixels();
@@ -136,10 +127,10 @@ void OpaqueCopy(int16_t xPair, int16_t y, const Picture& source, Picture& target
 
 int32_t FileSize(const std::string& fileName) {
     // Looking at a missing file must not create it; an empty file is deleted.
-    struct stat st;
-    if (stat(HostPath(fileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    if (st.st_size == 0) DeleteFile(fileName);
-    return int32_t(st.st_size);
+    int64_t length = FileLength(fileName);
+    if (length < 0) return 0;
+    if (length == 0) DeleteFile(fileName);
+    return int32_t(length);
 }
 
 }  // namespace tudo

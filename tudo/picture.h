@@ -1,9 +1,11 @@
-// Pictures (a width field of 8 x width, a height, then the pixels row by
-// row) and memory-image files (FDh, segment, offset, byte count, bytes).
+// Pictures held in memory and put on the screen; their file forms are in
+// picture_file.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tudo/picture_file.h"
 
 namespace tudo {
 
@@ -20,17 +22,13 @@ struct Picture {
     uint8_t* bytes() { return reinterpret_cast<uint8_t*>(words.data()); }
     const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(words.data()); }
     size_t capacityBytes() const { return words.size() * 2; }
-    int width() const { return words.empty() ? 0 : words[0] / 8; }
+    int width() const { return words.empty() ? 0 : PictureWidthOfField(words[0]); }
     int height() const { return words.size() < 2 ? 0 : words[1]; }
-    uint8_t* pixels() { return bytes() + 4; }
-    const uint8_t* pixels() const { return bytes() + 4; }
+    uint8_t* pixels() { return bytes() + kPictureHeaderBytes; }
+    const uint8_t* pixels() const { return bytes() + kPictureHeaderBytes; }
     // Sets the header; the caller has made the array large enough.
     void SetSize(int width, int height);
 };
-
-// The data block of a memory-image file: exactly the byte count its header
-// gives. Fatal for a missing file, a wrong first byte or a short file.
-std::vector<uint8_t> ReadMemoryImage(const std::string& fileName);
 
 // Reads a memory-image file into `target`. Fatal for a missing file, a wrong
 // first byte, a short file, or a byte count beyond the room of the target.

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "tudo/platform/spawn.h"
+
 namespace tudo {
 
 // The status RunProgram returns for a program that could not be started at
 // all (its file is missing or cannot be run), as a shell reports it.
-constexpr int kProgramCannotStart = 127;
+constexpr int kProgramCannotStart = platform::kCannotStartStatus;
 
 // How a child program ended.
 struct ChildEnd {
@@ -28,8 +30,9 @@ std::string DescribeChildEnd(const ChildEnd& end);
 
 // Every program's main: attaches to the session's machine (or makes one),
 // seeds the random generator, runs `body`, and turns a FatalError into a
-// message, a trace line, a restored machine and exit status 1, and the end
-// of the session into exit status 0.
+// message, a trace line, a restored machine and exit status 1 (so does a
+// failure of the platform below), and the end of the session into its
+// status.
 int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int argc, char** argv));
 
 // One line for MORVANE_TRACE, stamped with the machine time.

@@ -4,7 +4,7 @@
 
 #include "tudo/fatal.h"
 #include "tudo/files.h"
-#include "tudo/picture.h"
+#include "tudo/picture_file.h"
 #include "tudo/platform/default_palette.h"
 #include "tudo/platform/machine.h"
 

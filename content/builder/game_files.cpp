@@ -3,6 +3,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "tudo/picture_file.h"
+
 namespace mkgame {
 
 void PutWord(Bytes& out, int value) {
@@ -11,22 +13,12 @@ void PutWord(Bytes& out, int value) {
 }
 
 Bytes MemoryImage(const Bytes& data) {
-    if (data.size() > 0xFFFF) throw SourceError("a memory image of " + std::to_string(data.size()) + " bytes does not fit its 16-bit count");
-    Bytes out = {0xFD};
-    PutWord(out, 0xA000);
-    PutWord(out, 0);
-    PutWord(out, int(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
+    if (data.size() > tudo::kMaxMemoryImageBytes)
+        throw SourceError("a memory image of " + std::to_string(data.size()) + " bytes does not fit its 16-bit count");
+    return tudo::MemoryImage(data);
 }
 
-Bytes PictureData(int width, int height, const Bytes& pixels) {
-    Bytes out;
-    PutWord(out, width * 8);
-    PutWord(out, height);
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    return out;
-}
+Bytes PictureData(int width, int height, const Bytes& pixels) { return tudo::PictureData(width, height, pixels); }
 
 namespace {
 

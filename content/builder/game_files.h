@@ -12,9 +12,9 @@ using Bytes = std::vector<uint8_t>;
 
 void PutWord(Bytes& out, int value);   // 16-bit little-endian
 
-// FDh, segment A000h, offset 0, the byte count, then the bytes.
+// The game's memory-image and picture forms (tudo/picture_file.h); a block
+// too big for a memory image is a source error.
 Bytes MemoryImage(const Bytes& data);
-// The picture form: width field 8 x width, height, then the pixels row by row.
 Bytes PictureData(int width, int height, const Bytes& pixels);
 
 // Writes a file of the game directory by its DOS name ("gif\mouse.p1"),

@@ -4,9 +4,6 @@
 //
 // A slot is one archive, "savegame\" + n + ".sav", replaced by a rename once
 // the new one is complete, and its label "savegame\" + n + ".ide".
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -41,24 +38,14 @@ int Refuse(const std::string& why) {
 // Every plain file of current\. Leftovers of an interrupted write (dot
 // names) and anything that is not a file are not part of the game.
 std::vector<menu::SlotFile> FilesOfCurrent() {
-    std::string folder = tudo::HostPath("current");
     std::vector<menu::SlotFile> files;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) tudo::Fatal("cannot list current\\");
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) names.push_back(entry->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (name.empty() || name[0] == '.') continue;
-        struct stat st;
-        if (stat((folder + "/" + name).c_str(), &st) != 0) tudo::Fatal("cannot read current\\" + name);
-        if (!S_ISREG(st.st_mode)) continue;
-        if (!menu::IsConfinedSlotName(name)) {
-            std::fprintf(stderr, "savegame: current\\%s left out: not a game file name\n", name.c_str());
+    for (const tudo::FolderEntry& entry : tudo::ListFolder("current")) {
+        if (!entry.plainFile) continue;
+        if (!menu::IsConfinedSlotName(entry.name)) {
+            std::fprintf(stderr, "savegame: current\\%s left out: not a game file name\n", entry.name.c_str());
             continue;
         }
-        files.push_back({name, tudo::ReadFileBytes("current\\" + name)});
+        files.push_back({entry.name, tudo::ReadFileBytes("current\\" + entry.name)});
     }
     return files;
 }

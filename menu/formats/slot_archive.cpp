@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "tudo/fatal.h"
+#include "tudo/files.h"
 
 namespace menu {
 namespace {
@@ -160,20 +161,19 @@ bool DecodeSlotArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile
 
 std::vector<uint8_t> SlotArchiveOfFolder(const std::string& hostFolder) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     std::vector<SlotFile> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(hostFolder, ec)) {
-        // Hidden files (the folder's .gitattributes) are not game files.
-        if (entry.path().filename().string()[0] == '.') continue;
-        if (!entry.is_regular_file()) tudo::Fatal(entry.path().string() + " is not a plain file");
+    // Hidden files (the folder's .gitattributes) are not game files, and the
+    // listing leaves them out.
+    for (const tudo::FolderEntry& entry : tudo::ListHostFolder(hostFolder)) {
+        fs::path path = fs::path(hostFolder) / entry.name;
+        if (!entry.plainFile) tudo::Fatal(path.string() + " is not a plain file");
         SlotFile file;
-        file.name = entry.path().filename().string();
-        std::ifstream in(entry.path(), std::ios::binary);
+        file.name = entry.name;
+        std::ifstream in(path, std::ios::binary);
         file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) tudo::Fatal("cannot read " + entry.path().string());
+        if (!in && !in.eof()) tudo::Fatal("cannot read " + path.string());
         files.push_back(std::move(file));
     }
-    if (ec) tudo::Fatal("cannot list " + hostFolder + ": " + ec.message());
     return EncodeSlotArchive(std::move(files));
 }
 

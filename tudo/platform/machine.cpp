@@ -10,13 +10,14 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
-#include "tudo/fatal.h"
-#include "tudo/platform/audio.h"
 #include "tudo/platform/default_palette.h"
+#include "tudo/platform/failure.h"
+#include "tudo/platform/scan_codes.h"
 #include "tudo/platform/script.h"
-#include "tudo/platform/window.h"
-#include "tudo/programs.h"
+#include "tudo/platform/shot.h"
+#include "tudo/platform/trace.h"
 
 namespace tudo::platform {
 namespace {
@@ -26,6 +27,11 @@ int machineFd = -1;
 bool creator = false;
 bool forceHeadless = false;
 uint64_t generation = 0;
+
+// The events of the input script; the machine's scriptNext says how many
+// have been applied, across all programs of the session.
+std::vector<ScriptEvent> scriptEvents;
+bool applyingScript = false;
 
 // A polling loop sleeps only once machine time has run this far ahead of
 // real time, so a loop that spins on a key costs a few wake-ups a second.
@@ -107,10 +113,10 @@ void CreateMachine() {
     const char* video = std::getenv("MORVANE_VIDEO");
     bool windowMode = !forceHeadless && !(video && std::strcmp(video, "headless") == 0);
     int fd = memfd_create("morvane-machine", 0);  // inherited by every child
-    if (fd < 0) Fatal(std::string("cannot make the session's machine: ") + std::strerror(errno));
-    if (ftruncate(fd, sizeof(Machine)) != 0) Fatal("cannot size the session's machine");
+    if (fd < 0) Fail(std::string("cannot make the session's machine: ") + std::strerror(errno));
+    if (ftruncate(fd, sizeof(Machine)) != 0) Fail("cannot size the session's machine");
     void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) Fatal("cannot map the session's machine");
+    if (p == MAP_FAILED) Fail("cannot map the session's machine");
     machine = static_cast<Machine*>(p);
     machineFd = fd;
     creator = true;
@@ -137,10 +143,33 @@ void SleepUntilCaughtUp() {
     }
 }
 
+uint64_t LastScriptEventUs() { return scriptEvents.empty() ? 0 : scriptEvents.back().us; }
+
+// Applies every script event due at or before `targetUs`, in order, setting
+// the machine time to each event's time as it is applied; never from inside
+// an event it is applying.
+void ApplyScriptUntil(uint64_t targetUs) {
+    Machine& m = *machine;
+    if (applyingScript) return;
+    applyingScript = true;
+    while (m.scriptNext < scriptEvents.size() && scriptEvents[m.scriptNext].us <= targetUs) {
+        const ScriptEvent& e = scriptEvents[m.scriptNext++];
+        if (e.us > m.nowUs) m.nowUs = e.us;
+        switch (e.kind) {
+            case ScriptKind::Key: DeliverKey(uint8_t(e.a), e.b, ScanCodeCharacter(e.a)); break;
+            case ScriptKind::Mouse: DeliverMouse(e.a, e.b, e.c); break;
+            case ScriptKind::Shot: WriteShot(e.file.c_str(), m.screen, m.dac); break;
+            case ScriptKind::Stop: RequestQuit(0); break;
+        }
+        if (m.quit) break;
+    }
+    applyingScript = false;
+}
+
 void AfterTimeMoved() {
     Machine& m = *machine;
     if (!m.windowMode && m.nowUs > LastScriptEventUs() + kHeadlessGraceUs && !m.quit) {
-        Trace("fatal headless session ran past its script");
+        WriteTrace(m.nowUs, "fatal headless session ran past its script");
         std::fprintf(stderr, "morvane: headless session ran past its script without a stop\n");
         RequestQuit(2);
     }
@@ -156,36 +185,22 @@ int64_t RealStartAfterLag(int64_t realStartNs, int64_t aheadUs) {
 }
 
 Machine& M() {
-    if (!machine) StartMachine("tudo");
+    if (!machine) {
+        if (forceHeadless || !AttachInherited()) CreateMachine();
+        ++generation;
+        scriptEvents.clear();
+        scriptEvents = LoadScript();
+    }
     return *machine;
 }
 
-void StartMachine(const char* programName) {
-    if (machine) return;
-    if (forceHeadless || !AttachInherited()) CreateMachine();
-    ++generation;
-    LoadScript();
-    if (creator && machine->windowMode) {
-        OpenWindow();
-        OpenAudio();
-    }
-}
-
-void StopMachine() {
-    if (!machine) return;
-    if (creator && machine->windowMode) {
-        CloseAudio();
-        CloseWindow();
-    }
-}
-
+bool HasMachine() { return machine != nullptr; }
 bool IsHeadless() { return !M().windowMode; }
 bool IsCreator() { return creator; }
 uint64_t MachineGeneration() { return generation; }
 
 void ResetMachineForTest() {
     if (machine) {
-        StopMachine();
         munmap(machine, sizeof(Machine));
         close(machineFd);
     }

@@ -77,26 +77,26 @@ struct Machine {
     alignas(64) uint8_t audio[1 << 20];
 };
 
-// The machine of this process, made or attached on first use.
+// The machine of this process, made or attached on first use: attached to
+// the one inherited from the parent program, else made (in window mode
+// unless MORVANE_VIDEO says headless), with the script of MORVANE_SCRIPT
+// loaded. The window and the sound card are the session's to open
+// (session.h).
 Machine& M();
-
-// Makes the machine if this process has none yet (reading MORVANE_VIDEO,
-// MORVANE_SCRIPT, MORVANE_SEED, MORVANE_TRACE); opens the window when this
-// process made the machine in window mode.
-void StartMachine(const char* programName);
-// Closes the window (creator only) and detaches.
-void StopMachine();
+// Whether this process has its machine yet.
+bool HasMachine();
 bool IsHeadless();
 
 // Tests: throw away this process's machine and start a fresh headless one
-// at the next use.
+// at the next use. A test's machine never has the window or the sound card
+// open, so there is nothing to close.
 void ResetMachineForTest();
 // Tests: set the BIOS clock to `ticks` at the current machine time.
 void SetTicksForTest(uint16_t ticks);
 
 // Machine time. Waits advance it; AdvanceTo applies the script events that
 // fall due, publishes the frame, sleeps in window mode until real time has
-// caught up, and throws SessionEnd once the session is ending.
+// caught up, and throws SessionEnd (failure.h) once the session is ending.
 uint64_t NowUs();
 void AdvanceTo(uint64_t targetUs);
 // One input poll's worth of time; sleeps only once machine time has run
@@ -109,9 +109,6 @@ void PublishFrame();
 void DeliverKey(uint8_t code, bool down, uint16_t character);
 void DeliverMouse(int32_t x, int32_t y, int32_t buttons);
 void RequestQuit(int status);
-
-// Screen shot as an 8-bit indexed PNG of the screen and the DAC.
-void WriteShot(const char* hostPath);
 
 // RAII lock of the machine.
 struct MachineLock {
@@ -134,9 +131,4 @@ bool QuitRequested();
 int64_t RealStartAfterLag(int64_t realStartNs, int64_t aheadUs);
 // Real milliseconds since the session was asked to end (0 if it was not).
 int64_t QuitAgeMs();
-}  // namespace tudo::platform
-
-#include <vector>
-namespace tudo::platform {
-std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* dac);
 }  // namespace tudo::platform

@@ -1,14 +1,26 @@
-// The input script of a test or a recorded session (MORVANE_SCRIPT).
+// The input script of a test or a recorded session (MORVANE_SCRIPT): one
+// event a line, "MS key CODE down|up", "MS mouse X Y BUTTONS", "MS shot
+// FILE" or "MS stop"; "#" starts a comment. The machine applies the events
+// as its time passes them.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tudo::platform {
 
-// Reads the script named by MORVANE_SCRIPT, if any (Fatal on a bad line).
-void LoadScript();
-// Applies every event due at or before `targetUs`, in order, setting the
-// machine time to each event's time as it is applied.
-void ApplyScriptUntil(uint64_t targetUs);
-uint64_t LastScriptEventUs();
+enum class ScriptKind { Key, Mouse, Shot, Stop };
+
+struct ScriptEvent {
+    uint64_t us = 0;
+    ScriptKind kind = ScriptKind::Stop;
+    int a = 0, b = 0, c = 0;  // key code and down; mouse x, y and buttons
+    std::string file;         // a shot's file
+};
+
+// The events of the script named by MORVANE_SCRIPT in time order (events
+// of one time keep their order); none without a script. Failure naming the
+// script and the line for a bad line.
+std::vector<ScriptEvent> LoadScript();
 
 }  // namespace tudo::platform

@@ -1,13 +1,12 @@
-// Screen shots as 8-bit indexed PNG files: the pixel values are the screen's
-// colour indexes and the palette is the DAC.
+#include "tudo/platform/shot.h"
+
 #include <zlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tudo/fatal.h"
-#include "tudo/platform/machine.h"
+#include "tudo/platform/failure.h"
 
 namespace tudo::platform {
 namespace {
@@ -54,13 +53,12 @@ std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int heig
     return png;
 }
 
-void WriteShot(const char* hostPath) {
-    Machine& m = M();
-    std::vector<uint8_t> png = EncodeIndexedPng(m.screen, 320, 200, m.dac);
+void WriteShot(const char* hostPath, const uint8_t* screen, const uint8_t* dac) {
+    std::vector<uint8_t> png = EncodeIndexedPng(screen, 320, 200, dac);
     FILE* f = std::fopen(hostPath, "wb");
-    if (!f) Fatal(std::string("cannot write shot ") + hostPath);
+    if (!f) Fail(std::string("cannot write shot ") + hostPath);
     size_t written = std::fwrite(png.data(), 1, png.size(), f);
-    if (std::fclose(f) != 0 || written != png.size()) Fatal(std::string("cannot write shot ") + hostPath);
+    if (std::fclose(f) != 0 || written != png.size()) Fail(std::string("cannot write shot ") + hostPath);
 }
 
 }  // namespace tudo::platform

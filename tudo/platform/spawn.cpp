@@ -1,5 +1,5 @@
-// Child programs: found next to the running executable, started from an
-// argument vector, waited for.
+#include "tudo/platform/spawn.h"
+
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -9,57 +9,37 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <string>
-#include <vector>
 
-#include "tudo/fatal.h"
-#include "tudo/platform/machine.h"
-#include "tudo/programs.h"
+namespace tudo::platform {
 
-namespace tudo {
-namespace {
-
-// A child still running this long after the window was closed is stopped.
-constexpr int64_t kQuitGraceMs = 700;
-
-std::string ExecutableFolder() {
+bool ExecutableFolder(std::string& folder) {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) Fatal("cannot find the folder of the running program");
+    if (n <= 0) return false;
     buf[n] = 0;
     std::string path = buf;
-    return path.substr(0, path.rfind('/'));
+    folder = path.substr(0, path.rfind('/'));
+    return true;
 }
 
-bool PlainProgramName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
-}
-
-}  // namespace
-
-ChildEnd RunChildProgram(const std::vector<std::string>& args) {
-    if (args.empty() || !PlainProgramName(args[0])) Fatal("bad program name to run");
-    std::string line = "run";
-    for (const std::string& a : args) line += " " + a;
-    Trace(line);
-
-    std::string path = ExecutableFolder() + "/" + args[0];
+bool RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool (*stopNow)(),
+                    ChildExit& end, std::string& why) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    platform::M();  // the child attaches to this machine
     pid_t parent = getpid();
 
-    ChildEnd end{kProgramCannotStart, 0};
+    end = ChildExit{};
     pid_t pid = fork();
-    if (pid < 0) Fatal(std::string("cannot start ") + args[0] + ": " + std::strerror(errno));
+    if (pid < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
     if (pid == 0) {
-        // A child never outlives the session that started it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(kProgramCannotStart);
+        if (getppid() != parent) _exit(kCannotStartStatus);
         execv(path.c_str(), argv.data());
-        _exit(kProgramCannotStart);
+        _exit(kCannotStartStatus);
     }
     bool killed = false;
     for (;;) {
@@ -75,29 +55,19 @@ ChildEnd RunChildProgram(const std::vector<std::string>& args) {
             break;
         }
         if (done < 0 && errno != EINTR) break;
-        if (!killed && platform::QuitRequested() && platform::QuitAgeMs() > kQuitGraceMs) {
+        if (!killed && stopNow()) {
             kill(pid, SIGKILL);
             killed = true;
         }
         timespec nap{0, 10 * 1000000};
         nanosleep(&nap, nullptr);
     }
-    Trace("end " + args[0] + " " + std::to_string(end.status) +
-          (end.signal != 0 ? " signal " + std::to_string(end.signal) : std::string()));
-    if (platform::QuitRequested()) throw SessionEnd{platform::M().quitStatus};
-    return end;
+    return true;
 }
 
-int RunProgram(const std::vector<std::string>& args) { return RunChildProgram(args).status; }
-
-std::string DescribeChildEnd(const ChildEnd& end) {
-    if (end.signal != 0) {
-        const char* name = strsignal(end.signal);
-        return "was stopped by signal " + std::to_string(end.signal) + (name ? std::string(" (") + name + ")" : "");
-    }
-    if (end.status == kProgramCannotStart) return "could not be started";
-    if (end.status == 0) return "ended normally";
-    return "ended with error status " + std::to_string(end.status);
+std::string SignalName(int signal) {
+    const char* name = strsignal(signal);
+    return name ? name : "";
 }
 
-}  // namespace tudo
+}  // namespace tudo::platform

@@ -1,18 +1,21 @@
+#include "tudo/platform/trace.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
 
-#include "tudo/platform/machine.h"
-#include "tudo/programs.h"
+namespace tudo::platform {
 
-namespace tudo {
+bool Tracing() {
+    const char* name = std::getenv("MORVANE_TRACE");
+    return name && *name;
+}
 
-void Trace(const std::string& event) {
+void WriteTrace(uint64_t machineUs, const std::string& event) {
     const char* name = std::getenv("MORVANE_TRACE");
     if (!name || !*name) return;
-    std::string line = std::to_string(platform::NowUs() / 1000) + " " + event + "\n";
+    std::string line = std::to_string(machineUs / 1000) + " " + event + "\n";
     // One write per line in append mode, so the lines of parent and child
     // never mix.
     int fd = open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -22,4 +25,4 @@ void Trace(const std::string& event) {
     close(fd);
 }
 
-}  // namespace tudo
+}  // namespace tudo::platform

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "tudo/fatal.h"
-#include "tudo/keyboard_codes.h"
+#include "tudo/platform/failure.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/scan_codes.h"
 #include "tudo/platform/window.h"
 
 namespace tudo::platform {
@@ -286,7 +286,7 @@ void OpenWindow() {
     if (!startError.empty()) {
         g.unlock();
         windowThread.join();
-        Fatal(startError);
+        Fail(startError);
     }
 }
 

@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
+#include "tudo/platform/failure.h"
+#include "tudo/platform/host_clock.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/session.h"
 #include "tudo/programs.h"
 #include "tudo/random.h"
 #include "tudo/video.h"
@@ -18,9 +20,8 @@ void SeedFromEnvironmentOrClock() {
         SeedRandom(uint32_t(std::strtoul(seed, nullptr, 10)));
         return;
     }
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    SeedRandom(uint32_t(ts.tv_sec * 1000003u ^ ts.tv_nsec));
+    platform::WallClock now = platform::HostWallClock();
+    SeedRandom(uint32_t(now.seconds * 1000003u ^ now.nanoseconds));
 }
 
 // What every way out of a program leaves behind: no keyboard handler and,
@@ -36,23 +37,30 @@ void PutMachineBack(bool afterFailure) {
     }
 }
 
+// A damaged file and a failure of the platform end a program alike.
+int Failed(const char* name, const char* message) {
+    std::fprintf(stderr, "%s: %s\n", name, message);
+    try {
+        Trace(std::string("fatal ") + message);
+    } catch (...) {
+    }
+    PutMachineBack(true);
+    return 1;
+}
+
 }  // namespace
 
 int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int, char**)) {
     int status;
     try {
-        platform::StartMachine(name);
+        platform::StartMachine();
         SeedFromEnvironmentOrClock();
         status = body(argc, argv);
         PutMachineBack(false);
     } catch (const FatalError& e) {
-        std::fprintf(stderr, "%s: %s\n", name, e.what());
-        try {
-            Trace(std::string("fatal ") + e.what());
-        } catch (...) {
-        }
-        PutMachineBack(true);
-        status = 1;
+        status = Failed(name, e.what());
+    } catch (const platform::Failure& e) {
+        status = Failed(name, e.what());
     } catch (const SessionEnd& end) {
         PutMachineBack(false);
         status = end.status;

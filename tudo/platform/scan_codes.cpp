@@ -1,6 +1,6 @@
-#include "tudo/keyboard_codes.h"
+#include "tudo/platform/scan_codes.h"
 
-namespace tudo {
+namespace tudo::platform {
 
 uint8_t ScanCodeCharacter(int scanCode) {
     static const char kRow[] =
@@ -13,4 +13,4 @@ uint8_t ScanCodeCharacter(int scanCode) {
     return uint8_t(kRow[scanCode]);
 }
 
-}  // namespace tudo
+}  // namespace tudo::platform

@@ -1,0 +1,15 @@
+// A program's part in the play session: it starts on the session's machine
+// and, when it is the program that made the machine in window mode, opens
+// the window and the sound card for every program that follows.
+#pragma once
+
+namespace tudo::platform {
+
+// Attaches to the session's machine or makes it (machine.h); the maker in
+// window mode opens the window and the sound card. Nothing when this
+// process has its machine already.
+void StartMachine();
+// The maker closes the sound card and the window.
+void StopMachine();
+
+}  // namespace tudo::platform
