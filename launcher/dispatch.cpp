@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "launcher/launcher_state.h"
 #include "menu/formats/mode_file.h"
 #include "menu/formats/state_files.h"
 #include "tudo/files.h"
 #include "tudo/keyboard.h"
 
 namespace launcher {
-
-ChildPrograms childPrograms;
 
 namespace {
 
@@ -40,14 +39,14 @@ DispatchResult DispatchLoop() {
         std::string modeWord = menu::ReadModeWord();
         // Exact comparisons: "camp" explores, and so does every word not in
         // the table ("Camp", an empty file).
-        Program program{childPrograms.explore, "exploration program"};
+        Program program{state.childPrograms.explore, "exploration program"};
         if (modeWord == menu::kCombatWord || modeWord == menu::kBossWord) {
-            program = {childPrograms.battle, "battle program"};
+            program = {state.childPrograms.battle, "battle program"};
         } else if (modeWord == menu::kQuitWord) {
             tudo::DeleteFile(menu::kModeFile);
             return {DispatchEnd::Quit, "", {}};
         } else if (modeWord == menu::kHistWord) {
-            program = {childPrograms.story, "story program"};
+            program = {state.childPrograms.story, "story program"};
         }
         // A program that failed, or one that is not there, leaves the word as
         // it was and would be asked for again without end.

@@ -7,15 +7,6 @@
 
 namespace launcher {
 
-// The programs the mode words start. Tests put stand-ins here.
-struct ChildPrograms {
-    std::string explore = "roam";
-    std::string battle = "fight";
-    std::string story = "history";
-    std::string save = "savegame";  // the title's Start and Continue load slots with it
-};
-extern ChildPrograms childPrograms;
-
 // What ended the loop.
 enum class DispatchEnd {
     Quit,          // the word was "quit": stat.dat is deleted

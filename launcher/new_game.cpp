@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "launcher/dispatch.h"
+#include "launcher/launcher_state.h"
 #include "menu/formats/mode_file.h"
 #include "tudo/files.h"
 #include "tudo/programs.h"
@@ -11,8 +12,8 @@
 namespace launcher {
 
 DispatchResult StartNewGame() {
-    if (tudo::RunProgram({childPrograms.save, "L0"}) == tudo::kProgramCannotStart)
-        std::fprintf(stderr, "main: cannot start %s\n", childPrograms.save.c_str());
+    if (tudo::RunProgram({state.childPrograms.save, "L0"}) == tudo::kProgramCannotStart)
+        std::fprintf(stderr, "main: cannot start %s\n", state.childPrograms.save.c_str());
     tudo::MakeFolder("current");
     menu::WriteModeWord(menu::kQuotedHistWord, 0);
     return DispatchLoop();

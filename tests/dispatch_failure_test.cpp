@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/dispatch.h"
+#include "launcher/testing.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/run_program.h"
 
@@ -145,14 +146,14 @@ TEST(DispatchLoop, ReportsTheProgramThatFailedAndItsStatus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         GameDir dir;
-        launcher::childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"};
+        launcher::state.childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"};
         dir.Write("current/main.dat", "Ryahn  \r\n");
         dir.Write("current/stat.dat", "camp\r\n");
         dir.Write("standin.plan", std::string("0|") + c.content + "\n");
         testing::internal::CaptureStderr();
         const launcher::DispatchResult result = launcher::DispatchLoop();
         const std::string told = testing::internal::GetCapturedStderr();
-        launcher::childPrograms = {};
+        launcher::state = launcher::LauncherState{};
         EXPECT_EQ(result.end, c.end);
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.program, "standin_roam");

@@ -15,6 +15,7 @@
 #include "launcher/dispatch.h"
 #include "launcher/new_game.h"
 #include "launcher/start_up.h"
+#include "launcher/testing.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ using launcher::DispatchLoop;
 using testing_support::GameDir;
 
 struct StandIns {
-    StandIns() { launcher::childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"}; }
-    ~StandIns() { launcher::childPrograms = {}; }
+    StandIns() { launcher::state.childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"}; }
+    ~StandIns() { launcher::state = launcher::LauncherState{}; }
 };
 
 std::vector<std::string> Log(const GameDir& dir) {
@@ -81,7 +82,7 @@ TEST(DispatchLoop, RunsTheProgramTheModeWordNames) {
 TEST(DispatchLoop, AProgramThatCannotStartEndsTheLoopInsteadOfRepeating) {
     GameDir dir;
     StandIns standIns;
-    launcher::childPrograms.battle = "standin_missing";
+    launcher::state.childPrograms.battle = "standin_missing";
     dir.Write("current/main.dat", "Ryahn  \r\n");
     dir.Write("current/stat.dat", "\"combat\"\r\n");
     EXPECT_EQ(DispatchLoop().end, DispatchEnd::ChildMissing);

@@ -1,0 +1,7 @@
+#include "launcher/launcher_state.h"
+
+namespace launcher {
+
+LauncherState state;
+
+}  // namespace launcher
