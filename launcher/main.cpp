@@ -2,13 +2,13 @@
 // screen and becomes the dispatcher of the game's programs.
 #include "launcher/new_game.h"
 #include "launcher/start_up.h"
-#include "menu/waits.h"
+#include "menu/widget_state.h"
 #include "tudo/programs.h"
 
 namespace launcher {
 
 int LauncherMain(int, char**) {
-    menu::launcherWidgets = true;
+    menu::state.launcherWidgets = true;
     if (!CheckFreeMemory()) return 1;
     SetUpScreen();
     // A program that failed has said so; the launcher ends with an error

@@ -4,6 +4,7 @@
 
 #include "menu/mouse_cursor.h"
 #include "menu/waits.h"
+#include "menu/widget_state.h"
 #include "menu/windows.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
@@ -90,7 +91,7 @@ int16_t EntryUnderCursor(const InteractiveWidget& w, int16_t cy) {
 
 // The launcher's title music looks after itself; only its yes/no box keeps
 // the music alive while it waits.
-bool KeepsMusicAlive(const InteractiveWidget& w) { return !launcherWidgets || w.kind == WidgetKind::YesNo; }
+bool KeepsMusicAlive(const InteractiveWidget& w) { return !state.launcherWidgets || w.kind == WidgetKind::YesNo; }
 
 bool CancelHeld() {
     return tudo::KeyState(tudo::kKeyDel) || tudo::KeyState(tudo::kKeyEsc) || MouseButtons() == 2;
@@ -128,7 +129,7 @@ int16_t RunInteractiveWidget(InteractiveWidget& w) {
             return w.highlighted;
         }
         if (tudo::KeyState(tudo::kKeyEnter)) {
-            bool underFirst = w.kind == WidgetKind::ListMenu && !launcherWidgets;
+            bool underFirst = w.kind == WidgetKind::ListMenu && !state.launcherWidgets;
             if (underFirst) PutUnder();
             Beep();
             WaitRelease();

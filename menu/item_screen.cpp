@@ -13,6 +13,7 @@
 #include "menu/screen_boxes.h"
 #include "menu/formats/state_files.h"
 #include "menu/waits.h"
+#include "menu/widget_state.h"
 #include "menu/windows.h"
 
 namespace menu {
@@ -53,7 +54,7 @@ void DrawBackpack(const ItemList& bag) {
 void DropItem(int16_t slot, int16_t place, int16_t id) {
     if (ItemDroppable(id) == 0) return Show(4);
     int16_t stored = 0;
-    mapActions.storeInChest(id, stored);
+    state.mapActions.storeInChest(id, stored);
     if (stored == 0) {
         MessageWindow("", Texts().dropLine1, Texts().dropLine2, "");
         if (AskYesNo() != 1) return;
@@ -101,7 +102,7 @@ void ItemScreen(int16_t slot, HeroTable& table) {
     if (equipment) return EquipFromBackpack(slot, place, id, table.slot[slot]);
     // A used item is gone whether or not it does anything.
     TakeFromBackpack(slot, place);
-    mapActions.useItem(id, slot);
+    state.mapActions.useItem(id, slot);
 }
 
 }  // namespace menu

@@ -2,13 +2,8 @@
 
 namespace menu {
 
-namespace {
-
 void NoItemEffect(int16_t, int16_t) {}
+
 void NoChest(int16_t, int16_t& stored) { stored = 0; }
-
-}  // namespace
-
-MapActions mapActions = {NoItemEffect, NoChest};
 
 }  // namespace menu

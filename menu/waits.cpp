@@ -1,13 +1,12 @@
 #include "menu/waits.h"
 
+#include "menu/widget_state.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
 
 namespace menu {
-
-bool launcherWidgets = false;
 
 namespace {
 
@@ -28,17 +27,17 @@ int16_t AnyConfirm() { return ConfirmKeyHeld() || MouseButtons() != 0 ? -1 : 0; 
 void WaitConfirm() {
     tudo::InstallKeyboard();
     for (;;) {
-        if (!launcherWidgets) tudo::MusicKeepAlive();
+        if (!state.launcherWidgets) tudo::MusicKeepAlive();
         if (AnyConfirm()) break;
     }
-    if (!launcherWidgets) tudo::DelayTicks(1);
+    if (!state.launcherWidgets) tudo::DelayTicks(1);
     WaitRelease();
     tudo::RemoveKeyboard();
 }
 
 void WaitRelease() {
     for (;;) {
-        if (!launcherWidgets) tudo::MusicKeepAlive();
+        if (!state.launcherWidgets) tudo::MusicKeepAlive();
         bool buttonHeld = MouseButtons() != 0;
         if (!buttonHeld && !ConfirmKeyHeld()) return;
     }

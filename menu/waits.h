@@ -1,13 +1,9 @@
-// The waits and input tests shared by every widget, and the switch between
-// the widgets of `roam` and `fight` and the launcher's copy of them.
+// The waits and input tests shared by every widget; the launcher's copy of
+// them differs as menu::state.launcherWidgets says.
 #pragma once
 #include <cstdint>
 
 namespace menu {
-
-// The launcher sets this at its start: its widgets leave the music alone
-// (the title plays its own) and its WaitConfirm skips the clock tick.
-extern bool launcherWidgets;
 
 // -1 while Delete, Enter, Escape or a mouse button is held, else 0.
 int16_t AnyConfirm();

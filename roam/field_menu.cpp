@@ -17,6 +17,7 @@
 #include "menu/formats/state_files.h"
 #include "menu/status_screen.h"
 #include "menu/waits.h"
+#include "menu/widget_state.h"
 #include "menu/windows.h"
 #include "roam/events.h"
 #include "roam/map_view.h"
@@ -126,7 +127,7 @@ void QuitGame() {
 }  // namespace
 
 void FieldMenu() {
-    menu::mapActions = {FieldItemEffect, StoreInChest};
+    menu::state.mapActions = {FieldItemEffect, StoreInChest};
     tudo::PlaySample("voc\\click.voc", 11000);
     for (;;) {
         DrawMenuScreen();

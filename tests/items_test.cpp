@@ -15,6 +15,7 @@
 #include "menu/inventory.h"
 #include "menu/item_screen.h"
 #include "menu/map_actions.h"
+#include "menu/widget_state.h"
 #include "tests/party_fixtures.h"
 #include "tests/support/png_reader.h"
 #include "tests/ui_fixtures.h"
@@ -132,7 +133,7 @@ TEST(ItemScreen, UsesGivesDropsAndEquips) {
         game.SetBag(2, c.bag2);
         usedOnMap.clear();
         chestInFront = c.chest;
-        menu::mapActions = {UseOnMap, ChestInFront};
+        menu::state.mapActions = {UseOnMap, ChestInFront};
         menu::HeroTable table;
         table.slot[1] = {.charId = c.charId, .hp = 10, .strength = 10, .attack = c.before.attack,
                          .defense = c.before.defense, .hand1 = c.before.hand1, .hand2 = c.before.hand2,

@@ -10,6 +10,7 @@
 #include "menu/mouse_cursor.h"
 #include "menu/save_slots.h"
 #include "menu/waits.h"
+#include "menu/widget_state.h"
 #include "menu/windows.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/script.h"
@@ -231,9 +232,9 @@ TEST(Widgets, LauncherCopyLeavesTheMusicToTheTitleExceptInTheYesNoBox) {
             tudo::SetMusicLength(1);
             tudo::StartMusic();
             uint32_t before = tudo::platform::ReadAudioRequests().startCount;
-            menu::launcherWidgets = launcher;
+            menu::state.launcherWidgets = launcher;
             c.widget();
-            menu::launcherWidgets = false;
+            menu::state.launcherWidgets = false;
             bool restarted = tudo::platform::ReadAudioRequests().startCount > before;
             EXPECT_EQ(restarted, !launcher || c.launcherKeepsMusic) << c.what << (launcher ? " in the launcher" : "");
             tudo::MusicOff();

@@ -1,0 +1,7 @@
+#include "menu/widget_state.h"
+
+namespace menu {
+
+WidgetState state;
+
+}  // namespace menu
