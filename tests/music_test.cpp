@@ -13,6 +13,7 @@
 #include "tudo/music.h"
 #include "tudo/platform/audio.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/testing.h"
 
 using testing_support::GameDir;
 using tudo::platform::ReadAudioRequests;

@@ -7,6 +7,7 @@
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/testing.h"
 #include "tudo/video.h"
 
 using testing_support::GameDir;

@@ -20,6 +20,7 @@
 #include "tudo/music.h"
 #include "tudo/platform/audio.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/testing.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
 

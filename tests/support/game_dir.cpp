@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tudo/platform/machine.h"
+#include "tudo/platform/testing.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "tudo/platform/scan_codes.h"
 #include "tudo/platform/script.h"
 #include "tudo/platform/shot.h"
+#include "tudo/platform/testing.h"
 #include "tudo/platform/trace.h"
 
 namespace tudo::platform {

@@ -87,13 +87,6 @@ Machine& M();
 bool HasMachine();
 bool IsHeadless();
 
-// Tests: throw away this process's machine and start a fresh headless one
-// at the next use. A test's machine never has the window or the sound card
-// open, so there is nothing to close.
-void ResetMachineForTest();
-// Tests: set the BIOS clock to `ticks` at the current machine time.
-void SetTicksForTest(uint16_t ticks);
-
 // Machine time. Waits advance it; AdvanceTo applies the script events that
 // fall due, publishes the frame, sleeps in window mode until real time has
 // caught up, and throws SessionEnd (failure.h) once the session is ending.
