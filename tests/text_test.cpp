@@ -58,7 +58,7 @@ TEST(DrawText, CellAdvanceIsGlyphWidthPlusSpacing) {
 TEST(DrawText, ValuesOneToThreeTakeTheCallersColoursOthersStayFixed) {
     GameDir dir;
     const uint8_t row[6] = {1, 2, 3, 31, 0, 200};
-    dir.Write("roles.fnt", ui_fixtures::FontImage([&](int k, int r, int c) { return r == 0 ? row[c] : 0; }));
+    dir.Write("roles.fnt", ui_fixtures::FontImage([&](int, int r, int c) { return r == 0 ? row[c] : 0; }));
     std::memset(tudo::ScreenMemory(), 9, 64000);
     menu::DrawText(0, 0, 0, 40, 41, 42, "A", "roles.fnt");
     const uint8_t expected[6] = {40, 41, 42, 31, 9, 200};
