@@ -1,6 +1,7 @@
 // The launcher's state: what its modules share for the run of the program,
 // in one record with the values the program starts from.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace launcher {
@@ -12,10 +13,19 @@ struct ChildPrograms {
     std::string battle = "fight";
     std::string story = "history";
     std::string save = "savegame";
+    std::string setup = "setup";
+};
+
+// What the title remembers between its visits; a "quit" from a game puts
+// it back to a fresh record.
+struct TitleState {
+    int16_t titlePicIndex = 0;  // picks the next title picture
+    int16_t titleIdle = 0;      // turns of the idle wait, 0..201, over all visits
 };
 
 struct LauncherState {
     ChildPrograms childPrograms;
+    TitleState title;
 };
 
 extern LauncherState state;

@@ -1,7 +1,9 @@
 // main: the program the player starts. It checks the machine, sets up the
-// screen and becomes the dispatcher of the game's programs.
-#include "launcher/new_game.h"
+// screen, shows the credits and the title, and runs the game the player
+// starts or loads through the dispatcher, until the player leaves the menu.
+#include "launcher/credits.h"
 #include "launcher/start_up.h"
+#include "launcher/title_menu.h"
 #include "menu/widget_state.h"
 #include "tudo/programs.h"
 
@@ -11,9 +13,9 @@ int LauncherMain(int, char**) {
     menu::state.launcherWidgets = true;
     if (!CheckFreeMemory()) return 1;
     SetUpScreen();
-    // A program that failed has said so; the launcher ends with an error
-    // too, leaving the game's files for the player to look at or play on.
-    return PlayWithoutTitle().Failed() ? 1 : 0;
+    ShowCredits();
+    RunTitle();
+    return 0;
 }
 
 }  // namespace launcher

@@ -19,12 +19,4 @@ DispatchResult StartNewGame() {
     return DispatchLoop();
 }
 
-DispatchResult PlayWithoutTitle() {
-    DispatchResult result = StartNewGame();
-    tudo::FadeToBlack();
-    tudo::ClearScreen();
-    tudo::RestoreDefaultPalette();
-    return result;
-}
-
 }  // namespace launcher

@@ -1,7 +1,8 @@
-// A program that fails under the dispatcher: the real launcher, with
-// stand-ins in place of the programs it runs, stops at the first failure
-// instead of starting the program again, says which program failed and how,
-// and leaves the player's game as the failed program found it.
+// A program that fails under the dispatcher: the real launcher, from its
+// title and with stand-ins in place of the programs it runs, stops at the
+// first failure instead of starting the program again, says which program
+// failed and how, on standard error and on screen, and goes back to the
+// title with every save slot as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "launcher/dispatch.h"
 #include "launcher/testing.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/script.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -46,16 +49,36 @@ std::map<std::string, std::string> GameFiles(const GameDir& dir) {
 }
 
 // The launcher finds its programs next to itself, so it runs from a folder
-// of its own, with the stand-ins under the names of the game's programs.
+// of its own, with the stand-ins under the names of the game's programs, on
+// a copy of the built game (its title needs the pictures and fonts).
 struct LauncherWithStandIns {
     fs::path folder;
     LauncherWithStandIns(const GameDir& dir) : folder(fs::path(dir.path()) / "bin") {
+        const char* game = std::getenv("MORVANE_GAME");
+        fs::copy(game ? game : "game", dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // Only the new game's slot: nothing a player left in the built game.
+        fs::remove_all(fs::path(dir.path()) / "current");
+        fs::create_directories(fs::path(dir.path()) / "current");
+        for (const auto& e : fs::directory_iterator(fs::path(dir.path()) / "savegame"))
+            if (e.path().filename() != "0.sav") fs::remove_all(e.path());
         fs::create_directories(folder);
         fs::copy_file(fs::path(testing_support::GameBin()) / "main", folder / "main");
-        for (const char* role : {"roam", "fight", "history", "savegame"})
+        for (const char* role : {"roam", "fight", "history", "savegame", "setup"})
             fs::copy_file(fs::path(testing_support::TestBin()) / (std::string("standin_") + role), folder / role);
     }
 };
+
+// Start from the title's menu; the failure is told in the message window,
+// which a key closes; back at the title the menu is cancelled. A shot of
+// the screen while the message shows goes to "told.png".
+std::string StartThenLeave() {
+    testing_support::Script script;
+    script.Press(testing_support::kEnter, 30000, 300).Press(testing_support::kDown, 31000, 300);
+    script.Press(testing_support::kEnter, 32000, 300);
+    script.Shot(35000, "told.png").Press(testing_support::kEnter, 36000, 300);
+    script.Press(testing_support::kEnter, 60000, 300).Press(testing_support::kEsc, 61000, 300);
+    return script.Stop(90000).text;
+}
 
 TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
     struct Case {
@@ -65,9 +88,9 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
         const char* how;  // what the launcher says of its end
     };
     const Case cases[] = {
-        {"exploration stops with a fatal error", "0|\"hist\"\n0|camp\n0|<fail>\n", "roam", "error status 1"},
-        {"battle ended by a signal", "0|\"hist\"\n0|\"combat\"\n0|<signal>\n", "fight", "signal 15"},
-        {"story stops with a fatal error", "0|\"hist\"\n0|<fail>\n", "history", "error status 1"},
+        {"exploration stops with a fatal error", "0|<load>\n0|camp\n0|<fail>\n", "roam", "error status 1"},
+        {"battle ended by a signal", "0|<load>\n0|\"combat\"\n0|<signal>\n", "fight", "signal 15"},
+        {"story stops with a fatal error", "0|<load>\n0|<fail>\n", "history", "error status 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,19 +98,20 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
         LauncherWithStandIns launcher(dir);
         dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
         dir.Write("standin.plan", c.plan);
-        // A game in play, and two saved ones.
-        dir.Write("current/main.dat", "Ryahn  \r\n 100 \r\n 0 \r\n 1 \r\n 50 \r\n 50 \r\nvila    \r\n 1 \r\n");
-        dir.Write("current/pdata.1", " 1 \r\n 3 \r\n");
-        dir.Write("current/chest.dat", " 0 \r\n-50 \r\n");
+        dir.Write("script.txt", StartThenLeave());
         dir.Write("savegame/1.ide", "Ryahn  level 3\r\n");
         dir.Write("savegame/1.sav", std::string("\x01\x02\x00\x03", 4));
         dir.Write("savegame/0.sav", "starting state");
 
         const testing_support::ChildResult result = testing_support::RunChild(
-            {.args = {"main"}, .folder = launcher.folder.string(), .env = {{"MORVANE_TRACE", "trace.txt"}},
-             .workDir = dir.path(), .captureErrors = true});
+            {.args = {"main"},
+             .folder = launcher.folder.string(),
+             .env = {{"MORVANE_TRACE", "trace.txt"}, {"MORVANE_SCRIPT", "script.txt"}},
+             .workDir = dir.path(),
+             .captureErrors = true});
 
-        EXPECT_NE(result.status, 0);
+        // Back at the title, the player leaves the menu: the launcher ends well.
+        EXPECT_EQ(result.status, 0) << result.errors;
         // Started once, not again: the stand-ins log each run.
         const std::vector<std::string> runs = Lines(dir.Read("standin.log"));
         ASSERT_FALSE(runs.empty());
@@ -108,28 +132,28 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
     }
 }
 
-// The game's files as the program that failed found them: nothing of
-// current\ or savegame\ is deleted or rewritten after it.
-TEST(LauncherProgram, NothingOfThePlayersGameIsTouchedAfterAFailure) {
+// The player sees the failure in the message window; the save slots are as
+// they were, and the title empties current\ as it always does.
+TEST(LauncherProgram, AFailureIsToldOnScreenAndTheSavedGamesAreKept) {
     GameDir dir;
     LauncherWithStandIns launcher(dir);
     dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
-    dir.Write("standin.plan", "0|\"hist\"\n0|camp\n0|<fail>\n");
-    dir.Write("current/main.dat", "Ryahn  \r\n 100 \r\n 0 \r\n 1 \r\n 50 \r\n 50 \r\nvila    \r\n 1 \r\n");
-    dir.Write("current/pitem.1", " 2 \r\n 7 \r\n 9 \r\n");
+    dir.Write("standin.plan", "0|<load>\n0|camp\n0|<fail>\n");
+    dir.Write("script.txt", StartThenLeave());
     dir.Write("savegame/1.ide", "Ryahn  level 3\r\n");
     dir.Write("savegame/1.sav", std::string("\x01\x02\x00\x03", 4));
     dir.Write("savegame/0.sav", "starting state");
-    // What the failing program finds: the files above, and "camp" from the
-    // story stand-in before it.
-    std::map<std::string, std::string> expected = GameFiles(dir);
-    expected["current/stat.dat"] = "camp\r\n";
+    const std::map<std::string, std::string> slots = GameFiles(dir);
 
-    EXPECT_EQ(testing_support::RunChild(
-                  {.args = {"main"}, .folder = launcher.folder.string(), .workDir = dir.path(), .captureErrors = true})
-                  .status,
-              1);
-    EXPECT_EQ(GameFiles(dir), expected);
+    const testing_support::ChildResult result = testing_support::RunChild(
+        {.args = {"main"}, .folder = launcher.folder.string(), .env = {{"MORVANE_SCRIPT", "script.txt"}},
+         .workDir = dir.path(), .captureErrors = true});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(GameFiles(dir), slots);
+    // The message window's frame: its outline in colour 155, its fill in 4.
+    const testing_support::IndexedImage told = testing_support::ReadIndexedPng(dir.path() + "/told.png");
+    EXPECT_EQ(told.At(3, 150), 155);
+    EXPECT_EQ(told.At(160, 160), 4);
 }
 
 // The dispatcher hands its caller the program that failed and how.

@@ -4,7 +4,8 @@
 // "standin.plan" (N = the runs so far, this one included): "TICKS|CONTENT"
 // waits TICKS clock ticks, then writes CONTENT as current\stat.dat (one
 // line, CR LF). CONTENT "<empty>" writes an empty stat.dat, "<no main>"
-// deletes current\main.dat; "<fail>" stops with a fatal error and "<signal>"
+// deletes current\main.dat, "<load>" writes a current\main.dat and "camp"
+// as a save slot would bring them; "<fail>" stops with a fatal error and "<signal>"
 // is ended by SIGTERM, both writing nothing, as a program that fails at
 // start. Past the plan's end the stand-in writes "quit", so no test can loop
 // for ever.
@@ -40,6 +41,11 @@ inline int Body(int argc, char** argv) {
     std::string content = step.substr(bar + 1);
     if (content == "<fail>") tudo::Fatal(std::string("the stand-in for ") + role + " fails at start");
     if (content == "<signal>") std::raise(SIGTERM);
+    if (content == "<load>") {
+        tudo::MakeFolder("current");
+        tudo::WriteFileText("current\\main.dat", "Ryahn  \r\n");
+        content = "camp";
+    }
     if (content == "<no main>") {
         tudo::DeleteFile("current\\main.dat");
     } else if (content == "<empty>") {
