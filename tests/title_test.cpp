@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "launcher/title.h"
+#include "launcher/title_menu.h"
+#include "tests/support/png_reader.h"
 #include "launcher/testing.h"
 #include "menu/widget_state.h"
 #include "tests/support/game_dir.h"
@@ -134,6 +136,27 @@ TEST(IntroText, AKeyDuringTheThirdLineOfPageTwoEndsItAtOnce) {
     EXPECT_EQ(launcher::TitleLoop(), launcher::kTitleAgain);
     for (int n = 1; n <= 3; ++n) EXPECT_NE(LineRows(n), plain[n - 1]) << "line " << n << " of page 2 is not shown";
     for (int n = 4; n <= 5; ++n) EXPECT_EQ(LineRows(n), plain[n - 1]) << "line " << n << " of page 2 was drawn";
+}
+
+// After the sixth picture the next one would be titulo3; a Continue that
+// the player cancels steps the index back, so the loop shows titulo2.
+TEST(TitleMenu, ACancelledContinueAfterTheSixthPictureShowsTitulo2) {
+    TitleGame game;
+    Script script;
+    // The title sequence is over well before 20 s.
+    script.t = 20000;
+    script.Press(kEsc).Press(testing_support::kEnter).Press(kEsc);  // the menu, Continue, the chooser cancelled
+    script.Shot(script.t + 500, "again.png");
+    script.t += 1000;
+    script.Press(kEsc).Press(kEsc);                                 // the menu again, cancelled: the end
+    game.Start(script);
+    std::map<std::string, Dac> colours = PictureColours();
+    launcher::state.title.titlePicIndex = 5;  // five pictures shown
+    launcher::RunTitle();
+    testing_support::IndexedImage shot = testing_support::ReadIndexedPng(game.dir.path() + "/again.png");
+    const Dac& titulo2 = colours["titulo2"];
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(shot.palette[i], uint8_t((titulo2[i] << 2) | (titulo2[i] >> 4))) << "colour value " << i;
 }
 
 }  // namespace
