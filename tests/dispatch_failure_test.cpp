@@ -48,26 +48,6 @@ std::map<std::string, std::string> GameFiles(const GameDir& dir) {
     return files;
 }
 
-// The launcher finds its programs next to itself, so it runs from a folder
-// of its own, with the stand-ins under the names of the game's programs, on
-// a copy of the built game (its title needs the pictures and fonts).
-struct LauncherWithStandIns {
-    fs::path folder;
-    LauncherWithStandIns(const GameDir& dir) : folder(fs::path(dir.path()) / "bin") {
-        const char* game = std::getenv("MORVANE_GAME");
-        fs::copy(game ? game : "game", dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        // Only the new game's slot: nothing a player left in the built game.
-        fs::remove_all(fs::path(dir.path()) / "current");
-        fs::create_directories(fs::path(dir.path()) / "current");
-        for (const auto& e : fs::directory_iterator(fs::path(dir.path()) / "savegame"))
-            if (e.path().filename() != "0.sav") fs::remove_all(e.path());
-        fs::create_directories(folder);
-        fs::copy_file(fs::path(testing_support::GameBin()) / "main", folder / "main");
-        for (const char* role : {"roam", "fight", "history", "savegame", "setup"})
-            fs::copy_file(fs::path(testing_support::TestBin()) / (std::string("standin_") + role), folder / role);
-    }
-};
-
 // Start from the title's menu; the failure is told in the message window,
 // which a key closes; back at the title the menu is cancelled. A shot of
 // the screen while the message shows goes to "told.png".
@@ -95,7 +75,8 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameDir dir;
-        LauncherWithStandIns launcher(dir);
+        testing_support::CopyBuiltGame(dir);
+        const std::string launcher = testing_support::LauncherWithStandIns(dir);
         dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
         dir.Write("standin.plan", c.plan);
         dir.Write("script.txt", StartThenLeave());
@@ -105,7 +86,7 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
 
         const testing_support::ChildResult result = testing_support::RunChild(
             {.args = {"main"},
-             .folder = launcher.folder.string(),
+             .folder = launcher,
              .env = {{"MORVANE_TRACE", "trace.txt"}, {"MORVANE_SCRIPT", "script.txt"}},
              .workDir = dir.path(),
              .captureErrors = true});
@@ -136,7 +117,8 @@ TEST(LauncherProgram, AProgramThatFailsAtStartEndsTheGameAndKeepsItsFiles) {
 // they were, and the title empties current\ as it always does.
 TEST(LauncherProgram, AFailureIsToldOnScreenAndTheSavedGamesAreKept) {
     GameDir dir;
-    LauncherWithStandIns launcher(dir);
+    testing_support::CopyBuiltGame(dir);
+    const std::string launcher = testing_support::LauncherWithStandIns(dir);
     dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
     dir.Write("standin.plan", "0|<load>\n0|camp\n0|<fail>\n");
     dir.Write("script.txt", StartThenLeave());
@@ -146,7 +128,7 @@ TEST(LauncherProgram, AFailureIsToldOnScreenAndTheSavedGamesAreKept) {
     const std::map<std::string, std::string> slots = GameFiles(dir);
 
     const testing_support::ChildResult result = testing_support::RunChild(
-        {.args = {"main"}, .folder = launcher.folder.string(), .env = {{"MORVANE_SCRIPT", "script.txt"}},
+        {.args = {"main"}, .folder = launcher, .env = {{"MORVANE_SCRIPT", "script.txt"}},
          .workDir = dir.path(), .captureErrors = true});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(GameFiles(dir), slots);

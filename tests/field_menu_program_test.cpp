@@ -46,10 +46,7 @@ struct ProgramGame {
     GameDir dir;
 
     ProgramGame() {
-        const fs::path game = std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game";
-        fs::copy(game, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::remove_all(fs::path(dir.path()) / "current");
-        fs::create_directories(fs::path(dir.path()) / "current");
+        testing_support::CopyBuiltGame(dir);
         dir.Write("current/main.dat", "Ryahn  \r\n" + Numbers({100, 0, 2, 50, 50}) + "vila    \r\n" + Numbers({1}));
         dir.Write("current/pdata.1", Numbers({1, 2, 0, 30, 30, 6, 6, 8, 6, 6, 5, 8, 0, 0, 0, 0}));
         dir.Write("current/pdata.2", Numbers({3, 1, 0, 24, 24, 9, 9, 7, 7, 6, 9, 7, 0, 0, 0, 0}));

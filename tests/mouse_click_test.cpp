@@ -108,8 +108,7 @@ TEST(MouseClicks, AQuickClickPicksOrCancelsInAMenu) {
 // no time opens the field menu, where System, Quit, Yes leaves "quit".
 TEST(MouseClicks, AQuickClickOnThePartyOpensTheFieldMenuInRoam) {
     GameDir dir;
-    const fs::path game = std::getenv("MORVANE_GAME") ? std::getenv("MORVANE_GAME") : "game";
-    fs::copy(game, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    testing_support::CopyBuiltGame(dir);
     // The new game's starting state, as Start loads it.
     testing_support::ChildRun load{.args = {"savegame", "L0"}, .folder = testing_support::GameBin()};
     ASSERT_EQ(testing_support::RunChild(load).status, 0);

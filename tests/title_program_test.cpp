@@ -34,29 +34,19 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The built game, and the launcher in a folder of its own with the
-// stand-ins under the names of the programs it runs.
+// The built game, and the launcher with stand-ins for its programs.
 struct TitleRun {
     GameDir dir;
-    fs::path bin;
-    TitleRun() : bin(fs::path(dir.path()) / "bin") {
-        const char* game = std::getenv("MORVANE_GAME");
-        fs::copy(game ? game : "game", dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string bin;
+    TitleRun() {
+        testing_support::CopyBuiltGame(dir);
         dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
-        // Only the new game's slot: nothing a player left in the built game.
-        fs::remove_all(fs::path(dir.path()) / "current");
-        fs::create_directories(fs::path(dir.path()) / "current");
-        for (const auto& e : fs::directory_iterator(fs::path(dir.path()) / "savegame"))
-            if (e.path().filename() != "0.sav") fs::remove_all(e.path());
-        fs::create_directories(bin);
-        fs::copy_file(fs::path(testing_support::GameBin()) / "main", bin / "main");
-        for (const char* role : {"roam", "fight", "history", "savegame", "setup"})
-            fs::copy_file(fs::path(testing_support::TestBin()) / (std::string("standin_") + role), bin / role);
+        bin = testing_support::LauncherWithStandIns(dir);
     }
     testing_support::ChildResult Run(Script& script) {
         dir.Write("script.txt", script.Finish());
         testing_support::ChildRun run{.args = {"main"},
-                                      .folder = bin.string(),
+                                      .folder = bin,
                                       .env = {{"MORVANE_SCRIPT", "script.txt"}, {"MORVANE_TRACE", "trace.txt"},
                                               {"MORVANE_SEED", "3"}},
                                       .captureErrors = true};

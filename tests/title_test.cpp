@@ -43,8 +43,7 @@ Dac CurrentDac() {
 struct TitleGame {
     testing_support::GameDir dir;
     TitleGame() {
-        const char* game = std::getenv("MORVANE_GAME");
-        fs::copy(game ? game : "game", dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        testing_support::CopyBuiltGame(dir);
         dir.Write("options.dat", " 0 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
         menu::state.launcherWidgets = true;
         launcher::state.title = {};

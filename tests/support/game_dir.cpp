@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,24 @@ std::string GameDir::Read(const std::string& relative) const {
 }
 
 bool GameDir::Exists(const std::string& relative) const { return fs::exists(fs::path(path_) / relative); }
+
+void CopyBuiltGame(const GameDir& dir) {
+    const char* game = std::getenv("MORVANE_GAME");
+    fs::copy(game ? game : "game", dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove_all(fs::path(dir.path()) / "current");
+    fs::create_directories(fs::path(dir.path()) / "current");
+    for (const auto& e : fs::directory_iterator(fs::path(dir.path()) / "savegame"))
+        if (e.path().filename() != "0.sav") fs::remove_all(e.path());
+}
+
+std::string LauncherWithStandIns(const GameDir& dir) {
+    const fs::path folder = fs::path(dir.path()) / "bin";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(std::getenv("MORVANE_BIN")) / "main", folder / "main");
+    for (const char* role : {"roam", "fight", "history", "savegame", "setup"})
+        fs::copy_file(fs::path(std::getenv("MORVANE_TEST_BIN")) / (std::string("standin_") + role), folder / role);
+    return folder.string();
+}
 
 std::vector<uint8_t> MemoryImage(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out = {0xFD, 0, 0xA0, 0, 0, uint8_t(data.size() & 0xFF), uint8_t(data.size() >> 8)};

@@ -26,6 +26,15 @@ private:
     std::string previous_;
 };
 
+// Copies the built game directory (MORVANE_GAME) into the test's, leaving
+// out whatever a player left in it: current\ empty, only the new game's slot.
+void CopyBuiltGame(const GameDir& dir);
+
+// The launcher in a folder of its own under the test's game directory, with
+// the tests' stand-ins under the names of the programs it runs, since it
+// finds them next to itself. Returns the folder.
+std::string LauncherWithStandIns(const GameDir& dir);
+
 // A memory-image file: FDh, segment, offset, byte count, then the bytes.
 std::vector<uint8_t> MemoryImage(const std::vector<uint8_t>& data);
 // A picture (width field 8 x w, height h, pixels) in memory-image form.
