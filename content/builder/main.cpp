@@ -24,7 +24,7 @@ constexpr Maker kMakers[] = {
     {"map art", mkgame::MakeMapArt},   {"maps", mkgame::MakeMaps},
     {"monsters", mkgame::MakeMonsters}, {"battle pictures", mkgame::MakeBattlePictures},
     {"title pictures", mkgame::MakeTitlePictures}, {"title animations", mkgame::MakeTitleAnimations},
-    {"intro text", mkgame::MakeIntroText},
+    {"intro text", mkgame::MakeIntroText},        {"scenes", mkgame::MakeScenes},
 };
 
 int Usage() {

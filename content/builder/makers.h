@@ -25,5 +25,6 @@ void MakeBattlePictures(const BuildPaths& paths);  // gif\cbtpics1.p*, gif\fundo
 void MakeTitlePictures(const BuildPaths& paths);    // gif\titulo.gif, gif\titulo1..4.gif, gif\lintro.gif
 void MakeTitleAnimations(const BuildPaths& paths);  // ani\krv2.flc, ani\espada.flc, ani\titulo.flc
 void MakeIntroText(const BuildPaths& paths);        // data\introtxt.dat
+void MakeScenes(const BuildPaths& paths);           // data\scenes.dat and .dt2 (after everything they name)
 
 }  // namespace mkgame

@@ -4,19 +4,13 @@
 // character after "|"). They become data\<name>.dat (Portuguese) and
 // data\<name>.dt2 (English), four values per record.
 #include <array>
-#include <cstring>
 
 #include "content/builder/game_files.h"
 #include "content/builder/makers.h"
-#include "menu/formats/glyphs.h"
+#include "content/builder/window_lines.h"
 
 namespace mkgame {
 namespace {
-
-// The message window's first line starts on the frame, one cell left of the
-// other two, so its first cell is a blank (or the "_" that chains a record).
-constexpr int kFirstLineCells = 39;
-constexpr int kLineCells = 38;
 
 struct Record {
     size_t at = 0;   // line of "message N"
@@ -24,32 +18,6 @@ struct Record {
     std::array<std::array<std::string, 3>, 2> lines;   // [language][line]
     std::array<int, 2> lineCount{};
 };
-
-bool IsAccent(char c) { return c == '\'' || c == '^' || c == '~'; }
-
-// Checks a stored text and returns the number of cells it takes.
-int CheckText(const SourceFile& file, size_t at, const std::string& text, bool firstLine) {
-    int cells = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool known = c == ' ' || menu::GlyphNumber(c) >= 0;
-        if (c == '_' && firstLine && i == 0) known = true;
-        if (!known) Fail(file, at, std::string("'") + c + "' has no glyph (accents are written \"'a\", \"^e\", \"~a\", \",c\")");
-        if (IsAccent(c)) {
-            if (i + 1 == text.size() || std::strchr("aeiouAEIOU", text[i + 1]) == nullptr)
-                Fail(file, at, std::string("the accent '") + c + "' must stand in front of a vowel (an apostrophe is written \"`\")");
-            continue;
-        }
-        if (c == ',' && i + 1 < text.size() && (text[i + 1] == 'c' || text[i + 1] == 'C')) continue;
-        ++cells;
-    }
-    if (firstLine && !text.empty() && text[0] != ' ' && text[0] != '_')
-        Fail(file, at, "the first line begins with a blank or \"_\" (its first cell lies on the window frame)");
-    int limit = firstLine ? kFirstLineCells : kLineCells;
-    if (cells > limit)
-        Fail(file, at, "the line takes " + std::to_string(cells) + " cells, the window holds " + std::to_string(limit));
-    return cells;
-}
 
 std::vector<Record> ReadRecords(const SourceFile& file) {
     std::vector<Record> records;
@@ -63,8 +31,7 @@ std::vector<Record> ReadRecords(const SourceFile& file) {
             if (count == 3) Fail(file, at, "a message has three lines in each language");
             std::string text = line.substr(3);
             while (!text.empty() && text.back() == ' ') text.pop_back();
-            if (text.find('"') != std::string::npos) Fail(file, at, "a stored text cannot hold a double quote");
-            CheckText(file, at, text, count == 0);
+            CheckWindowLine(file, at, text, count, true);
             record.lines[size_t(language)][size_t(count++)] = text;
             continue;
         }
