@@ -402,6 +402,54 @@ TEST(WorldCheck, EachBrokenRuleIsToldByMapCellAndRule) {
     EXPECT_EQ(Joined(ChestNumberProblems(twice)), "\n  map town: chest 1 at (21, 15) is already used at cave (11, 9)");
 }
 
+// The file checks on a game directory of broken files: each is told with
+// its name and what is wrong with it, and a good file passes.
+TEST(WorldCheck, EachBrokenFileIsToldByNameAndFault) {
+    testing_support::GameDir dir;
+    std::vector<uint8_t> ground(24 * 16, 5), tall(24 * 15, 5), big(20 * 30, 5);
+    dir.Write("gif/good.xao", testing_support::PictureImage(24, 16, ground));
+    dir.Write("gif/low.xao", testing_support::PictureImage(24, 15, tall));
+    dir.Write("gif/big.p1", testing_support::PictureImage(20, 30, big));
+    std::vector<uint8_t> cut = testing_support::PictureImage(24, 16, ground);
+    cut.resize(cut.size() - 10);
+    dir.Write("gif/cut.xao", cut);
+    dir.Write("gif/long.xao", testing_support::MemoryImage(std::vector<uint8_t>{24 * 8, 0, 16, 0, 1, 2}));
+    dir.Write("voc/long.voc", std::string(44 + 32768, char(0x80)));
+    dir.Write("voc/good.voc", std::string(1000, char(0x80)));
+    dir.Write("midi/noise.mid", std::string("RIFF and more"));
+    struct Case {
+        const char* file;
+        int width, height, room;
+        const char* expected;  // empty: no complaint
+    };
+    const Case pictures[] = {
+        {"gif\\good.xao", 24, 16, 0, ""},
+        {"gif\\low.xao", 24, 16, 0, "gif\\low.xao is 24 x 15, its place holds 24 x 16"},
+        {"gif\\big.p1", 0, 0, 406, "gif\\big.p1 is 20 x 30, its place holds 1..406 pixels"},
+        {"gif\\cut.xao", 24, 16, 0, "cut.xao"},
+        {"gif\\long.xao", 24, 16, 0, "gif\\long.xao holds 6 bytes, not a 24 x 16 picture"},
+        {"gif\\gone.xao", 24, 16, 0, "gif\\gone.xao is missing"},
+    };
+    for (const Case& c : pictures) {
+        Problems problems;
+        CheckPicture(problems, "map m", c.file, c.width, c.height, c.room);
+        if (*c.expected == 0) {
+            EXPECT_EQ(Joined(problems), "") << c.file;
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.file << Joined(problems);
+            EXPECT_EQ(problems[0].rfind("map m: ", 0), 0u) << problems[0];
+            EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+        }
+    }
+    Problems sounds;
+    CheckSample(sounds, "the programs", "voc\\good.voc");
+    EXPECT_EQ(Joined(sounds), "");
+    CheckSample(sounds, "the programs", "voc\\long.voc");
+    CheckFile(sounds, "map m", "midi\\noise.mid", "MThd");
+    EXPECT_EQ(Joined(sounds), "\n  the programs: voc\\long.voc holds 32812 bytes, not 45..32811"
+                              "\n  map m: midi\\noise.mid does not begin with \"MThd\"");
+}
+
 // ---- the world the build made ---------------------------------------------
 
 TEST_F(WorldData, EveryMapSourceIsBuiltAndTheFirstMapIsOneOfThem) {
@@ -434,15 +482,20 @@ TEST_F(WorldData, EverySpeciesOfAMapLivesInTheMonsterData) {
     EXPECT_EQ(Joined(problems), "");
 }
 
-// A talk spot's message and every message a person says at any stage, with
-// the messages they run on into, in Portuguese and in English; and the
-// portrait each of them shows.
-TEST_F(WorldData, EveryMessageSpokenOnAMapExistsInBothLanguages) {
+// The programs' fixed messages, a talk spot's message and every message a
+// person says at any stage, with the messages they run on into, in
+// Portuguese and in English; and the portrait each of them shows.
+TEST_F(WorldData, EveryMessageSpokenExistsInBothLanguages) {
     struct Spoken {
         std::string who;
         int16_t message;
     };
     std::vector<Spoken> spoken;
+    // The programs' own messages: nothing there, an empty chest, the
+    // equipment refusals, no magic, travel, a failed flight, Vs Battle and
+    // the first boss's reward.
+    for (int16_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 110})
+        spoken.push_back({"the programs", n});
     for (const auto& [name, map] : world_.maps) {
         for (int k = 1; k <= menu::kMapTalkSpots; ++k) {
             const menu::TalkSpot& t = map.data.talks[k];
