@@ -23,6 +23,7 @@
 #include "menu/formats/options.h"
 #include "menu/formats/slot_archive.h"
 #include "menu/formats/state_files.h"
+#include "roam/chests.h"
 #include "roam/events.h"
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
@@ -469,6 +470,25 @@ TEST_F(WorldData, EveryPlaceCanBeReachedAndEveryThingUsed) {
 }
 
 TEST_F(WorldData, EveryChestNumberIsUsedOnce) { EXPECT_EQ(Joined(ChestNumberProblems(world_)), ""); }
+
+// A chest set on a map starts full in the new game, with an item the
+// catalogue holds or with money: an empty one would only ever say so.
+TEST_F(WorldData, EveryChestOnAMapStartsFullOfSomethingThatExists) {
+    const roam::ChestContents chests = roam::ReadChestContents();
+    const int items = RecordCount([](int16_t id) { menu::ReadItemRecord(id); });
+    Problems problems;
+    for (const auto& [name, map] : world_.maps)
+        for (int k = 1; k <= menu::kMapChestSpots; ++k) {
+            const menu::ChestSpot& c = map.data.chests[k];
+            if (c.x == 0 || c.chest < 1 || c.chest > roam::kChests) continue;
+            const std::string where = "map " + name + ": chest " + std::to_string(c.chest) + " at " + Cell(c.x, c.y);
+            const int32_t content = chests.content[c.chest];
+            if (content == 0) problems.push_back(where + " is empty in the new game's current\\chest.dat");
+            else if (content > items)
+                problems.push_back(where + " holds item " + std::to_string(content) + ", which the catalogue lacks");
+        }
+    EXPECT_EQ(Joined(problems), "");
+}
 
 TEST_F(WorldData, EverySpeciesOfAMapLivesInTheMonsterData) {
     const int species = SpeciesCount();
