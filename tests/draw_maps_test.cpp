@@ -180,8 +180,14 @@ TEST(DrawMaps, EachKindOfEventHasItsOwnColour) {
     }
 }
 
+// An option the builder does not know is refused, not taken for the game
+// folder to build into.
 TEST(DrawMaps, AWrongCommandLineIsRefused) {
-    std::string output;
-    EXPECT_NE(RunBuilder("--draw-maps", output), 0);
-    EXPECT_NE(output.find("usage"), std::string::npos) << output;
+    for (const char* arguments : {"--draw-maps", "--help", "--draw-maps a b c"}) {
+        SCOPED_TRACE(arguments);
+        std::string output;
+        EXPECT_NE(RunBuilder(arguments, output), 0);
+        EXPECT_NE(output.find("usage"), std::string::npos) << output;
+    }
+    EXPECT_FALSE(fs::exists("--help"));
 }

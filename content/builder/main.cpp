@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         int status = Build(paths);
         return status != 0 ? status : Draw(paths, argv[i + 1]);
     }
-    if (i + 1 != argc) return Usage();
+    // An option it does not know ("--help") is no folder to build into.
+    if (i + 1 != argc || argv[i][0] == '-') return Usage();
     paths.game = argv[i];
     return Build(paths);
 }
