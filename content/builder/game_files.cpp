@@ -20,8 +20,6 @@ Bytes MemoryImage(const Bytes& data) {
 
 Bytes PictureData(int width, int height, const Bytes& pixels) { return tudo::PictureData(width, height, pixels); }
 
-namespace {
-
 std::filesystem::path HostPathOf(const BuildPaths& paths, const std::string& dosName) {
     std::filesystem::path path = paths.game;
     std::string part;
@@ -35,8 +33,6 @@ std::filesystem::path HostPathOf(const BuildPaths& paths, const std::string& dos
     }
     return path;
 }
-
-}  // namespace
 
 void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const Bytes& bytes) {
     std::filesystem::path path = HostPathOf(paths, dosName);

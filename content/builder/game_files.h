@@ -1,6 +1,7 @@
 // The file forms the game reads, written into the game directory.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ Bytes PictureData(int width, int height, const Bytes& pixels);
 
 // Writes a file of the game directory by its DOS name ("gif\mouse.p1"),
 // in lower case as the game creates its files, making its folders.
+// Where a game file of that DOS name lands in the game directory being
+// built: each part in lower case, as the game creates its files.
+std::filesystem::path HostPathOf(const BuildPaths& paths, const std::string& dosName);
 void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const Bytes& bytes);
 void WriteGameFile(const BuildPaths& paths, const std::string& dosName, const std::string& text);
 void MakeGameFolder(const BuildPaths& paths, const std::string& dosName);

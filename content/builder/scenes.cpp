@@ -61,26 +61,12 @@ struct BuiltGame {
     std::map<std::string, std::string> mapGrids;   // map name -> 10000 cells
 };
 
-std::filesystem::path GamePath(const BuildPaths& paths, const std::string& dosName) {
-    std::filesystem::path path = paths.game;
-    std::string part;
-    for (char c : dosName + "\\") {
-        if (c == '\\') {
-            if (!part.empty()) path /= part;
-            part.clear();
-        } else {
-            part += char(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return path;
-}
-
 bool IsBuilt(const BuiltGame& game, const std::string& dosName) {
-    return std::filesystem::is_regular_file(GamePath(*game.paths, dosName));
+    return std::filesystem::is_regular_file(HostPathOf(*game.paths, dosName));
 }
 
 std::string ReadBuilt(const BuildPaths& paths, const std::string& dosName) {
-    std::ifstream in(GamePath(paths, dosName), std::ios::binary);
+    std::ifstream in(HostPathOf(paths, dosName), std::ios::binary);
     if (!in) throw SourceError(dosName + " has not been built before the scenes");
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
