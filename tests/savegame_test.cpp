@@ -2,6 +2,7 @@
 // the slot archive it keeps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -177,6 +178,12 @@ TEST(Savegame, TheShippedStartingStateLoadsAsANewGame) {
     menu::MainState state = menu::ReadMainState();
     EXPECT_EQ(state.partySize, 1);
     EXPECT_EQ(state.mapName, "vila");
+    // The heroes carry equipment, whose bonuses come from the built item
+    // catalogue of the language chosen.
+    const char* game = std::getenv("MORVANE_GAME");
+    fs::create_directories(dir.path() + "/data");
+    fs::copy_file(fs::path(game ? game : "game") / "data" / "items.dat", dir.path() + "/data/items.dat");
+    dir.Write("options.dat", " 1 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n");
     menu::HeroTable table;
     menu::LoadHeroTable(table);
     EXPECT_EQ(menu::HeroDisplayName(table.slot[1].charId), "Ryahn");

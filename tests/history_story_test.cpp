@@ -1,0 +1,163 @@
+// The story of a new game, played scene after scene by the real history
+// program on the built game: each scene is called by a map's trigger at the
+// stage the scene before it leaves, the heroes waiting in slots 2 and 3 join
+// where the story says, the guardian of the mine's old hall is fought once,
+// and a real roam run on the mine steps on the story's cells.
+#include <fstream>
+#include <set>
+
+#include "tests/history_fixtures.h"
+
+namespace {
+
+using namespace history_fixtures;
+using testing_support::Lines;
+
+long Number(const std::string& line) { return std::stol(line); }
+
+struct Trigger {
+    std::string map;
+    int x = 0, y = 0, story = 0, stage = 0;
+};
+
+// The "story X Y N STAGE" lines of every map source.
+std::vector<Trigger> MapTriggers() {
+    std::vector<Trigger> triggers;
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "content" / "maps")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> w = Words(line);
+            if (w.size() < 5 || w[0] != "story") continue;
+            triggers.push_back({entry.path().stem().string(), std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]), std::stoi(w[4])});
+        }
+    }
+    return triggers;
+}
+
+bool CalledAt(const std::vector<Trigger>& triggers, const std::string& map, int story, int stage) {
+    for (const Trigger& t : triggers)
+        if (t.map == map && t.story == story && t.stage == stage) return true;
+    return false;
+}
+
+// Escape skips the pages; the Enters close the gift windows if any show.
+const std::vector<int> kSkip = {kEsc, kEnter, kEnter, kEnter};
+
+// The story in the order a player meets it: the map whose trigger calls the
+// scene ("" for the opening, which Start calls), and what the state files
+// hold after it.
+struct StoryStep {
+    const char* map;
+    int scene;
+    int stageAfter;
+    int partyAfter;
+    const char* modeWord;
+};
+constexpr StoryStep kStory[] = {
+    {"", 0, 1, 1, "camp\r\n"},
+    {"vila", 1, 2, 1, "camp\r\n"},
+    {"floresta", 2, 3, 2, "camp\r\n"},
+    {"mina", 3, 4, 3, "camp\r\n"},
+    {"mina", 4, 5, 3, "boss\r\n1\r\n"},
+    {"mina", 5, 6, 3, "camp\r\n"},
+};
+
+TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheParty) {
+    const std::vector<Trigger> triggers = MapTriggers();
+    StoryGame game;
+    int stage = 0;
+    for (const StoryStep& step : kStory) {
+        const std::string what = "scene " + std::to_string(step.scene);
+        if (*step.map != '\0') {
+            EXPECT_TRUE(CalledAt(triggers, step.map, step.scene, stage)) << what << ": no trigger of " << step.map << " at stage " << stage;
+        }
+        game.Story(step.scene);
+        testing_support::ChildResult run = game.Run(kSkip);
+        ASSERT_EQ(run.status, 0) << what << ": " << run.errors;
+        const std::vector<std::string> main = game.FileLines("current/main.dat");
+        ASSERT_EQ(main.size(), 8u) << what;
+        EXPECT_EQ(Number(main[7]), step.stageAfter) << what << ": the story stage";
+        EXPECT_EQ(Number(main[3]), step.partyAfter) << what << ": the party size";
+        EXPECT_EQ(game.File("current/stat.dat"), step.modeWord) << what;
+        stage = int(Number(main[7]));
+    }
+    // The guardian's amulet is in a backpack after the way back up.
+    bool amulet = false;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const std::vector<std::string> bag = game.FileLines("current/pitem." + std::to_string(slot));
+        for (size_t place = 1; place < bag.size(); ++place) amulet = amulet || Number(bag[place]) == 57;
+    }
+    EXPECT_TRUE(amulet) << "the Sun Amulet after the guardian";
+}
+
+// The heroes waiting in slots 2..5 are four different heroes besides Ryahn,
+// fit and rested when they join, their experience within their level (so
+// the first victory does not lift them at once, nor leave them short), and
+// every spell they know is one of the catalogue's.
+TEST(HistoryStory, TheWaitingHeroesAreReadyToJoin) {
+    StoryGame game;
+    const std::vector<std::string> experience = game.FileLines("current/pexp.dat");
+    ASSERT_EQ(experience.size(), 5u);
+    std::set<long> heroes = {1};
+    for (int slot = 2; slot <= 5; ++slot) {
+        const std::string what = "slot " + std::to_string(slot);
+        const std::vector<std::string> hero = game.FileLines("current/pdata." + std::to_string(slot));
+        ASSERT_EQ(hero.size(), 16u) << what;
+        const long id = Number(hero[0]), level = Number(hero[1]);
+        EXPECT_TRUE(id >= 2 && id <= 9 && heroes.insert(id).second) << what << ": hero " << id;
+        EXPECT_GE(level, 2) << what;
+        EXPECT_GT(Number(hero[4]), 0) << what;
+        EXPECT_EQ(hero[3], hero[4]) << what << ": HP at the maximum";
+        EXPECT_EQ(hero[5], hero[6]) << what << ": MP at the maximum";
+        EXPECT_NE(Number(hero[13]), 0) << what << ": a weapon in hand";
+        const long exp = Number(experience[size_t(slot - 1)]);
+        EXPECT_GE(exp, 10L << (level - 1)) << what << ": experience of level " << level;
+        EXPECT_LT(exp, 10L << level) << what << ": experience short of level " << level + 1;
+        for (const char* family : {"pctech.", "pftech."}) {
+            const std::vector<std::string> spells = game.FileLines(std::string("current/") + family + std::to_string(slot));
+            ASSERT_EQ(spells.size(), 9u) << what << " " << family;
+            for (size_t place = 1; place < 9; ++place) EXPECT_TRUE(Number(spells[place]) >= 0 && Number(spells[place]) <= 34) << what << " " << family;
+        }
+    }
+}
+
+// The real exploration program on the built mine: the cells of the story
+// call their scenes at their stage only, so the guardian is met once and
+// Draco joins once.
+TEST(HistoryStory, TheMineCallsItsScenesOnlyAtTheirStage) {
+    struct Case {
+        const char* what;
+        int stage, party, x, y;
+        const char* stat;
+    } cases[] = {
+        {"Draco at the torn planks", 3, 2, 50, 45, "\"hist\"\r\n3\r\n"},
+        {"the door of the old hall", 4, 3, 50, 20, "\"hist\"\r\n4\r\n"},
+        {"the west side of the door", 4, 3, 49, 20, "\"hist\"\r\n4\r\n"},
+        {"the planks after the guardian", 5, 3, 50, 45, "\"hist\"\r\n5\r\n"},
+        {"the door after the guardian", 5, 3, 50, 20, "camp\r\n"},
+        {"the door before Draco joined", 3, 2, 51, 20, "camp\r\n"},
+    };
+    for (const Case& c : cases) {
+        StoryGame game;
+        game.SetLine("current/main.dat", 4, N(c.party));
+        game.SetLine("current/main.dat", 5, N(c.x));
+        game.SetLine("current/main.dat", 6, N(c.y));
+        game.SetLine("current/main.dat", 7, "mina    ");
+        game.SetLine("current/main.dat", 8, N(c.stage));
+        game.dir.Write("current/stat.dat", "\"camp\"\r\n");
+        testing_support::ChildResult run = game.Run({kUp}, {}, "roam");
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+        const std::string stat = game.File("current/stat.dat");
+        // A battle rolled on the step would hide the cell's effect.
+        ASSERT_NE(stat, "\"combat\"\r\n") << c.what;
+        EXPECT_EQ(stat, c.stat) << c.what;
+        if (std::string(c.stat).find("hist") != std::string::npos) {
+            const std::vector<std::string> main = game.FileLines("current/main.dat");
+            EXPECT_EQ(Number(main[4]), c.x) << c.what << ": the party waits on the cell before";
+            EXPECT_EQ(Number(main[5]), c.y) << c.what;
+        }
+    }
+}
+
+}  // namespace
