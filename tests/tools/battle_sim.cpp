@@ -21,6 +21,9 @@
 // same way, and else copies of hero 1. Everyone keeps the equipment of the
 // record.
 //
+// With BATTLE_SIM_BOSS=n the battles are boss battle n instead of the
+// map's random ones (the map still gives the battle its place).
+//
 // The plain tactic presses Enter once a second (held 0.3 s): Fight in the
 // fight-or-flee box, Attack in the command menu, the first enemy in the
 // picker, and past every message; at a level-up it takes "HP" for every
@@ -145,7 +148,9 @@ int main(int argc, char** argv) {
         if (entry.path().filename() != "current" && entry.path().filename() != "savegame")
             fs::copy(entry.path(), work / entry.path().filename(), fs::copy_options::recursive);
     WriteAll(work / "options.dat", Lines({0, 0, 0, 3, 0}));
-    WriteAll(work / "script.txt", PlainScript(40 + 40 * heroes));
+    const char* boss = std::getenv("BATTLE_SIM_BOSS");
+    const int bossNo = boss && *boss ? std::atoi(boss) : 0;
+    WriteAll(work / "script.txt", PlainScript((bossNo ? 300 : 60) * (heroes + 1)));
 
     // The party, written afresh before every battle.
     std::vector<std::vector<long>> party(5, std::vector<long>(16, 0));
@@ -170,7 +175,8 @@ int main(int argc, char** argv) {
         std::vector<long> exps(5, 0);
         for (int slot = 0; slot < heroes; ++slot) exps[slot] = experience;
         WriteAll(work / "current" / "pexp.dat", Lines(exps));
-        WriteAll(work / "current" / "stat.dat", "\"combat\"\r\n");
+        WriteAll(work / "current" / "stat.dat",
+                 bossNo ? "\"boss\"\r\n" + Lines({bossNo}) : std::string("\"combat\"\r\n"));
 
         const std::string command = "cd '" + work.string() + "' && MORVANE_VIDEO=headless MORVANE_SCRIPT=script.txt MORVANE_SEED=" +
                                     std::to_string(seed) + " '" + (bin / "fight").string() + "' >/dev/null 2>fight.err";
@@ -189,7 +195,7 @@ int main(int argc, char** argv) {
         if (!quiet) std::cout << "seed " << seed << " " << outcome << "\n";
     }
     fs::remove_all(work);
-    std::printf("%s level %d heroes %d: %d won, %d lost, %d unfinished of %d (%.1f %%)\n", map.c_str(), level, heroes,
+    std::printf("%s%s level %d heroes %d: %d won, %d lost, %d unfinished of %d (%.1f %%)\n", map.c_str(), bossNo ? (" boss " + std::to_string(bossNo)).c_str() : "", level, heroes,
                 won, lost, unfinished, seeds, 100.0 * won / seeds);
     return 0;
 }
