@@ -160,4 +160,33 @@ TEST(HistoryStory, TheMineCallsItsScenesOnlyAtTheirStage) {
     }
 }
 
+// The battle the door's scene asks for, fought by the real battle program:
+// a party that wins is handed back to the mine at the stage the scene left
+// (so the door stays quiet), a party that falls ends the game.
+TEST(HistoryStory, TheGuardianIsFoughtOnceAndADefeatEndsTheGame) {
+    struct Case {
+        const char* what;
+        int hp, strength;
+        const char* stat;
+    } cases[] = {
+        {"a party far above the guardian", 900, 90, "camp\r\n"},
+        {"a party far below it", 3, 1, "quit\r\n"},
+    };
+    for (const Case& c : cases) {
+        StoryGame game;
+        game.Story(4);
+        ASSERT_EQ(game.Run(kSkip).status, 0) << c.what;
+        ASSERT_EQ(game.File("current/stat.dat"), "boss\r\n1\r\n") << c.what;
+        for (int slot = 1; slot <= 3; ++slot)
+            game.dir.Write("current/pdata." + std::to_string(slot),
+                           testing_support::Numbers({slot, 30, 0, c.hp, c.hp, 0, 0, c.strength, 40, 40, 5, c.strength, 0, 0, 0, 0}));
+        game.SetLine("current/main.dat", 4, N(3));
+        // Enter fights, attacks the first enemy and goes past every message.
+        testing_support::ChildResult run = game.Run(std::vector<int>(200, kEnter), {}, "fight");
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+        EXPECT_EQ(game.File("current/stat.dat"), c.stat) << c.what;
+        EXPECT_EQ(Number(game.FileLines("current/main.dat")[7]), 5) << c.what << ": the stage the door's scene left";
+    }
+}
+
 }  // namespace
