@@ -45,7 +45,7 @@ bool CalledAt(const std::vector<Trigger>& triggers, const std::string& map, int 
 const std::vector<int> kSkip = {kEsc, kEnter, kEnter, kEnter};
 
 // The story in the order a player meets it: the map whose trigger calls the
-// scene ("" for the opening, which Start calls), and what the state files
+// scene ("" for none: Start calls the opening), and what the state files
 // hold after it.
 struct StoryStep {
     const char* map;
@@ -61,6 +61,9 @@ constexpr StoryStep kStory[] = {
     {"mina", 3, 4, 3, "camp\r\n"},
     {"mina", 4, 5, 3, "boss\r\n1\r\n"},
     {"mina", 5, 6, 3, "camp\r\n"},
+    // Aldara's scenes, whose cells the capital's map is still to set.
+    {"", 6, 7, 4, "camp\r\n"},
+    {"", 7, 8, 5, "camp\r\n"},
 };
 
 TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheParty) {
@@ -84,7 +87,7 @@ TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheP
     }
     // The guardian's amulet is in a backpack after the way back up.
     bool amulet = false;
-    for (int slot = 1; slot <= 3; ++slot) {
+    for (int slot = 1; slot <= 5; ++slot) {
         const std::vector<std::string> bag = game.FileLines("current/pitem." + std::to_string(slot));
         for (size_t place = 1; place < bag.size(); ++place) amulet = amulet || Number(bag[place]) == 57;
     }
