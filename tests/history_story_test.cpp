@@ -11,6 +11,7 @@
 namespace {
 
 using namespace history_fixtures;
+using testing_support::kRight;
 using testing_support::Lines;
 
 long Number(const std::string& line) { return std::stol(line); }
@@ -125,31 +126,34 @@ TEST(HistoryStory, TheWaitingHeroesAreReadyToJoin) {
     }
 }
 
-// The real exploration program on the built mine: the cells of the story
-// call their scenes at their stage only, so the guardian is met once and
-// Draco joins once.
-TEST(HistoryStory, TheMineCallsItsScenesOnlyAtTheirStage) {
+// The real exploration program on the built forest and mine: the cells of
+// the story call their scenes at their stage only, so each hero joins once
+// and the guardian is met once.
+TEST(HistoryStory, TheStoryCellsCallTheirScenesOnlyAtTheirStage) {
     struct Case {
         const char* what;
-        int stage, party, x, y;
+        const char* map;
+        int stage, party, x, y, key;
         const char* stat;
     } cases[] = {
-        {"Draco at the torn planks", 3, 2, 50, 45, "\"hist\"\r\n3\r\n"},
-        {"the door of the old hall", 4, 3, 50, 20, "\"hist\"\r\n4\r\n"},
-        {"the west side of the door", 4, 3, 49, 20, "\"hist\"\r\n4\r\n"},
-        {"the planks after the guardian", 5, 3, 50, 45, "\"hist\"\r\n5\r\n"},
-        {"the door after the guardian", 5, 3, 50, 20, "camp\r\n"},
-        {"the door before Draco joined", 3, 2, 51, 20, "camp\r\n"},
+        {"Kamyla where the old road narrows", "floresta", 2, 1, 39, 47, kRight, "\"hist\"\r\n2\r\n"},
+        {"the road once Kamyla walks along", "floresta", 3, 2, 39, 47, kRight, "camp\r\n"},
+        {"Draco at the torn planks", "mina", 3, 2, 50, 45, kUp, "\"hist\"\r\n3\r\n"},
+        {"the door of the old hall", "mina", 4, 3, 50, 20, kUp, "\"hist\"\r\n4\r\n"},
+        {"the west side of the door", "mina", 4, 3, 49, 20, kUp, "\"hist\"\r\n4\r\n"},
+        {"the planks after the guardian", "mina", 5, 3, 50, 45, kUp, "\"hist\"\r\n5\r\n"},
+        {"the door after the guardian", "mina", 5, 3, 50, 20, kUp, "camp\r\n"},
+        {"the door before Draco joined", "mina", 3, 2, 51, 20, kUp, "camp\r\n"},
     };
     for (const Case& c : cases) {
         StoryGame game;
         game.SetLine("current/main.dat", 4, N(c.party));
         game.SetLine("current/main.dat", 5, N(c.x));
         game.SetLine("current/main.dat", 6, N(c.y));
-        game.SetLine("current/main.dat", 7, "mina    ");
+        game.SetLine("current/main.dat", 7, (c.map + std::string(8, ' ')).substr(0, 8));
         game.SetLine("current/main.dat", 8, N(c.stage));
         game.dir.Write("current/stat.dat", "\"camp\"\r\n");
-        testing_support::ChildResult run = game.Run({kUp}, {}, "roam");
+        testing_support::ChildResult run = game.Run({c.key}, {}, "roam");
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
         const std::string stat = game.File("current/stat.dat");
         // A battle rolled on the step would hide the cell's effect.
