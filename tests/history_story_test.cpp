@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "menu/equipment.h"
+#include "menu/formats/catalogues.h"
 #include "tests/history_fixtures.h"
 
 namespace {
@@ -115,6 +117,20 @@ TEST(HistoryStory, TheWaitingHeroesAreReadyToJoin) {
         EXPECT_EQ(hero[3], hero[4]) << what << ": HP at the maximum";
         EXPECT_EQ(hero[5], hero[6]) << what << ": MP at the maximum";
         EXPECT_NE(Number(hero[13]), 0) << what << ": a weapon in hand";
+        // Each piece where this hero may wear it: a two-handed weapon
+        // blocks the second hand, the worn place holds a worn item.
+        const long hand1 = Number(hero[13]), hand2 = Number(hero[14]), wear = Number(hero[15]);
+        auto placeOf = [&](long item) { return menu::EquipSlotClass(menu::ReadItemRecord(int16_t(item)).kind, int16_t(id)); };
+        if (hand1 > 0) {
+            EXPECT_NE(placeOf(hand1), menu::kCannotWear) << what << ": item " << hand1;
+            EXPECT_EQ(placeOf(hand1) == menu::kTwoHands, hand2 == -1) << what << ": item " << hand1;
+        }
+        if (hand2 > 0) {
+            EXPECT_EQ(placeOf(hand2), menu::kOneHand) << what << ": item " << hand2;
+        }
+        if (wear > 0) {
+            EXPECT_EQ(placeOf(wear), menu::kWorn) << what << ": item " << wear;
+        }
         const long exp = Number(experience[size_t(slot - 1)]);
         EXPECT_GE(exp, 10L << (level - 1)) << what << ": experience of level " << level;
         EXPECT_LT(exp, 10L << level) << what << ": experience short of level " << level + 1;
