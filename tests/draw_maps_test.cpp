@@ -15,6 +15,7 @@
 
 #include "menu/formats/field_reader.h"
 #include "menu/formats/map_data.h"
+#include "tests/support/builder_run.h"
 #include "tests/support/png_reader.h"
 #include "tudo/picture_file.h"
 
@@ -22,11 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path GameDirectory() {
-    const char* game = std::getenv("MORVANE_GAME");
-    return game ? fs::path(game) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "game";
-}
-fs::path Builder() { return GameDirectory().parent_path() / "tools" / "mkgame"; }
+using testing_support::BuilderRun;
+using testing_support::GameDirectory;
+using testing_support::RunBuilder;
+using testing_support::TempDir;
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,26 +37,6 @@ std::string ReadText(const fs::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-int RunBuilder(const std::string& arguments, std::string& output) {
-    FILE* pipe = popen((Builder().string() + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
-    return pclose(pipe);
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "draw-maps-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::set<std::string> BuiltMaps() {
     std::set<std::string> names;
@@ -90,8 +70,8 @@ std::array<int, 3> GameColour(int index) {
 // whole map of 24 x 16 cells.
 TEST(DrawMaps, EveryBuiltMapIsDrawnWholeWithItsList) {
     TempDir pictures;
-    std::string output;
-    ASSERT_EQ(RunBuilder("--draw-maps " + pictures.path().string(), output), 0) << output;
+    const BuilderRun run = RunBuilder("--draw-maps " + pictures.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
     std::set<std::string> drawn, listed;
     for (const auto& entry : fs::directory_iterator(pictures.path())) {
         if (entry.path().extension() == ".png") drawn.insert(entry.path().stem().string());
@@ -112,11 +92,9 @@ TEST(DrawMaps, EveryBuiltMapIsDrawnWholeWithItsList) {
 // ground tile pixel for pixel in the game's colours.
 TEST(DrawMaps, AnExitIsOutlinedInRedOverTheMapsOwnTiles) {
     TempDir pictures;
-    std::string output;
-    ASSERT_EQ(RunBuilder("--draw-maps " + (pictures.path() / "pics").string() + " " + (pictures.path() / "game").string(),
-                         output),
-              0)
-        << output;
+    const BuilderRun run =
+        RunBuilder("--draw-maps " + (pictures.path() / "pics").string() + " " + (pictures.path() / "game").string());
+    ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(pictures.path() / "game" / "map" / "vila.map")) << "the game directory given is kept";
     menu::MapData vila = BuiltMapData("vila");
     const menu::MapExit& exit = vila.exits[1];
@@ -159,8 +137,8 @@ TEST(DrawMaps, AnExitIsOutlinedInRedOverTheMapsOwnTiles) {
 // Each kind of event has its own colour; a chest shows in yellow.
 TEST(DrawMaps, EachKindOfEventHasItsOwnColour) {
     TempDir pictures;
-    std::string output;
-    ASSERT_EQ(RunBuilder("--draw-maps " + pictures.path().string(), output), 0) << output;
+    const BuilderRun run = RunBuilder("--draw-maps " + pictures.path().string());
+    ASSERT_EQ(run.status, 0) << run.output;
     testing_support::IndexedImage image = testing_support::ReadIndexedPng((pictures.path() / "vila.png").string());
     menu::MapData vila = BuiltMapData("vila");
     struct Case {
@@ -185,9 +163,9 @@ TEST(DrawMaps, EachKindOfEventHasItsOwnColour) {
 TEST(DrawMaps, AWrongCommandLineIsRefused) {
     for (const char* arguments : {"--draw-maps", "--help", "--draw-maps a b c"}) {
         SCOPED_TRACE(arguments);
-        std::string output;
-        EXPECT_NE(RunBuilder(arguments, output), 0);
-        EXPECT_NE(output.find("usage"), std::string::npos) << output;
+        const BuilderRun run = RunBuilder(arguments);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find("usage"), std::string::npos) << run.output;
     }
     EXPECT_FALSE(fs::exists("--help"));
 }

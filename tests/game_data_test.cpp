@@ -13,18 +13,19 @@
 #include <vector>
 
 #include "menu/formats/field_reader.h"
+#include "tests/support/builder_run.h"
 #include "menu/formats/slot_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// ctest names it; run by hand, the test finds it beside its own folder.
-fs::path GameDirectory() {
-    const char* game = std::getenv("MORVANE_GAME");
-    return game ? fs::path(game) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "game";
-}
-fs::path Builder() { return GameDirectory().parent_path() / "tools" / "mkgame"; }
+using testing_support::BuilderRun;
+using testing_support::Builder;
+using testing_support::GameDirectory;
+using testing_support::RunBuilder;
+using testing_support::TempDir;
+
 fs::path ContentSources() { return fs::path(__FILE__).parent_path().parent_path() / "content"; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
@@ -42,34 +43,6 @@ std::vector<uint8_t> MemoryImageData(const fs::path& path) {
     EXPECT_EQ(size_t(Word(bytes, 5)), bytes.size() - 7) << path;
     return std::vector<uint8_t>(bytes.begin() + 7, bytes.end());
 }
-
-struct BuilderRun {
-    int status;
-    std::string output;
-};
-BuilderRun RunBuilder(const std::string& arguments) {
-    std::string command = Builder().string() + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    BuilderRun run{-1, ""};
-    if (!pipe) return run;
-    std::array<char, 512> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) run.output.append(chunk.data(), n);
-    run.status = pclose(pipe);
-    return run;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "mkgame-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::map<std::string, std::vector<uint8_t>> AllFiles(const fs::path& root) {
     std::map<std::string, std::vector<uint8_t>> files;
