@@ -202,3 +202,50 @@ TEST(GameData, BrokenSourceFailsNamingFileAndLine) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
     }
 }
+
+// A catalogue written in parts: each number once across the parts, the
+// numbers no part writes kept as empty records, a chain only into a
+// written message.
+TEST(GameData, MessageCataloguePartsMerge) {
+    auto countRecords = [](const fs::path& file) {
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        menu::FieldReader reader = menu::FieldsOfText("catalogue", std::string(bytes.begin(), bytes.end()));
+        std::vector<std::array<std::string, 4>> records;
+        while (!menu::AtEndOfFields(reader)) {
+            records.emplace_back();
+            for (std::string& value : records.back()) value = menu::ReadTextField(reader);
+        }
+        return records;
+    };
+    const size_t shipped = countRecords(GameDirectory() / "data" / "txtchump.dt2").size();
+    const int past = int(shipped) + 3;
+    struct Case {
+        std::string part;
+        const char* expected;  // empty: builds
+    };
+    const Case cases[] = {
+        {"message " + std::to_string(past) + "\npt| Fim.\nen| The end.\n", ""},
+        {"message 1\npt| Outra.\nen| Another.\n", "message 1 is written in content/messages/"},
+        {"message " + std::to_string(past) + "\npt|_Segue\nen|_Goes on\n", "chains to a next one that is not written"},
+        {"message 9000\npt| A.\nen| A.\nmessage 8000\npt| B.\nen| B.\n", "numbers rise"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        TempDir content, game;
+        fs::copy(ContentSources(), content.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::ofstream(content.path() / "messages" / "txtchump.late.txt") << c.part;
+        BuilderRun run = RunBuilder("--content " + content.path().string() + " " + game.path().string());
+        if (*c.expected) {
+            EXPECT_NE(run.status, 0);
+            EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("content/messages/txtchump.late.txt"), std::string::npos) << run.output;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto records = countRecords(game.path() / "data" / "txtchump.dt2");
+        ASSERT_EQ(records.size(), size_t(past));
+        EXPECT_EQ(records[size_t(past) - 1][1], " The end.");
+        for (size_t gap = shipped; gap + 1 < size_t(past); ++gap)
+            EXPECT_EQ(records[gap], (std::array<std::string, 4>{})) << "message " << gap + 1;
+    }
+}

@@ -548,6 +548,13 @@ TEST_F(WorldData, EveryMessageSpokenExistsInBothLanguages) {
                     problems.push_back(s.who + ": message " + std::to_string(n) + " is not in " + catalogue);
                     break;
                 }
+                // A number no part of the catalogue writes is kept as an empty record.
+                bool said = !record.portrait.empty();
+                for (const std::string* line : {&record.line1, &record.line2, &record.line3}) said = said || !line->empty();
+                if (!said) {
+                    problems.push_back(s.who + ": message " + std::to_string(n) + " is empty in " + catalogue);
+                    break;
+                }
                 if (!record.portrait.empty())
                     CheckPicture(problems, s.who + ", message " + std::to_string(n), "gif\\" + record.portrait + ".ros", 56, 46);
                 if (!menu::ChainsToNext(record)) break;
