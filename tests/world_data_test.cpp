@@ -6,7 +6,9 @@
 // in the monster data. Each complaint names the map, the cell and the rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,10 +27,12 @@
 #include "menu/formats/state_files.h"
 #include "roam/chests.h"
 #include "roam/events.h"
+#include "extras/history/scene_book.h"
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/picture_file.h"
+#include "tudo/video.h"
 
 namespace fs = std::filesystem;
 
@@ -286,6 +290,112 @@ void CheckSample(Problems& problems, const std::string& who, const std::string& 
         problems.push_back(who + ": " + file + " holds " + std::to_string(length) + " bytes, not 45..32811");
 }
 
+// The battle program knows two bosses: the guardian of the mine's old hall
+// and the dragon with its pair.
+const int16_t kBosses[] = {1, 2};
+
+// Every story trigger starts a scene the book holds, and each scene asks for
+// what the game has: its songs, pictures and faces built, its gifts and
+// wares in the item catalogue (of `items` records) and priced, its moves on
+// walkable cells, and a next word the dispatcher and the battle know.
+Problems SceneProblems(const World& world, const history::SceneBook& book, int items) {
+    Problems problems;
+    if (!history::FindScene(book, 0)) problems.push_back(book.fileName + ": no scene 0 opens a new game");
+    for (const auto& [name, map] : world.maps)
+        for (int k = 1; k <= menu::kMapStoryTriggers; ++k) {
+            const menu::StoryTrigger& t = map.data.stories[k];
+            if (t.x != 0 && !history::FindScene(book, t.story))
+                problems.push_back("map " + name + ": the story trigger at " + Cell(t.x, t.y) + " starts scene " +
+                                   std::to_string(t.story) + ", which " + book.fileName + " does not hold");
+        }
+    for (const history::Scene& scene : book.scenes) {
+        const std::string who = book.fileName + " scene " + std::to_string(scene.number);
+        auto item = [&](int32_t id, const std::string& how) {
+            if (id < 1 || id > items)
+                problems.push_back(who + ": " + how + " item " + std::to_string(id) + ", which the catalogue (" +
+                                   std::to_string(items) + " items) lacks");
+        };
+        for (const history::SceneStep& step : scene.steps) {
+            using history::StepKind;
+            switch (step.kind) {
+            case StepKind::kMusic: CheckFile(problems, who, step.name, "MThd"); break;
+            case StepKind::kPicture:
+                if (step.name.size() > 4 && step.name.compare(step.name.size() - 4, 4, ".gif") == 0)
+                    CheckFile(problems, who, step.name, "GIF8");
+                else if (!step.name.empty())
+                    CheckPicture(problems, who, step.name, 0, 0, tudo::kScreenWidth * tudo::kScreenHeight);
+                break;
+            case StepKind::kPortrait:
+                if (!step.name.empty()) CheckPicture(problems, who, "gif\\" + step.name + ".ros", 56, 46);
+                break;
+            case StepKind::kItem: item(step.number, "gives"); break;
+            case StepKind::kShop:
+                for (int16_t id : step.wares) {
+                    item(id, "sells");
+                    if (history::ItemPrice(book, id) == 0)
+                        problems.push_back(who + ": sells item " + std::to_string(id) + ", which has no price");
+                }
+                break;
+            case StepKind::kMove: {
+                auto target = world.maps.find(step.name);
+                if (target == world.maps.end())
+                    problems.push_back(who + ": moves the party to map " + step.name + ", which is not made");
+                else if (!OnMap(step.x, step.y) || !menu::IsWalkable(target->second.At(step.x, step.y)))
+                    problems.push_back(who + ": moves the party to " + step.name + " " + Cell(step.x, step.y) +
+                                       ", which cannot be walked on");
+                break;
+            }
+            case StepKind::kNext:
+                if (step.name == "boss" && std::find(std::begin(kBosses), std::end(kBosses), step.number) == std::end(kBosses))
+                    problems.push_back(who + ": goes on to boss " + std::to_string(step.number) +
+                                       ", which the battle program does not know");
+                else if (step.name != "boss" && step.name != "camp" && step.name != "quit")
+                    problems.push_back(who + ": goes on to \"" + step.name + "\", which is no mode word");
+                break;
+            default: break;
+            }
+        }
+        if (scene.steps.empty() || scene.steps.back().kind != history::StepKind::kNext)
+            problems.push_back(who + ": ends without its next word");
+    }
+    std::set<std::string> seen;
+    Problems once;
+    for (const std::string& p : problems)
+        if (seen.insert(p).second) once.push_back(p);
+    return once;
+}
+
+// Where the party can come by an item: a full chest standing on a map, a
+// shop's wares, a scene's gift, or the new game's packs and equipment.
+struct ItemSources {
+    roam::ChestContents chests;
+    std::set<int> carried;
+};
+
+// Every item of the catalogue (`names`, index 0 unused) must be had
+// somewhere; each one that is not is told by number and name.
+Problems ItemSourceProblems(const World& world, const history::SceneBook& book, const ItemSources& sources,
+                            const std::vector<std::string>& names) {
+    std::set<int> had = sources.carried;
+    for (const auto& [name, map] : world.maps)
+        for (int k = 1; k <= menu::kMapChestSpots; ++k) {
+            const menu::ChestSpot& c = map.data.chests[k];
+            if (c.x != 0 && c.chest >= 1 && c.chest <= roam::kChests && sources.chests.content[c.chest] > 0)
+                had.insert(sources.chests.content[c.chest]);
+        }
+    for (const history::Scene& scene : book.scenes)
+        for (const history::SceneStep& step : scene.steps) {
+            if (step.kind == history::StepKind::kItem) had.insert(step.number);
+            had.insert(step.wares.begin(), step.wares.end());
+        }
+    Problems problems;
+    for (size_t id = 1; id < names.size(); ++id)
+        if (!had.count(int(id)))
+            problems.push_back("item " + std::to_string(id) + " " + names[id] +
+                               ": in no chest on a map, no shop, no scene's gift and no pack of the new game");
+    return problems;
+}
+
 int SpeciesCount() {
     menu::FieldReader reader = menu::OpenFieldFile("data\\edata.dat");
     int values = 0;
@@ -327,6 +437,25 @@ protected:
     World world_;
 };
 
+// The small world of the checks' own tests: two rooms of open ground
+// (10..20, 10..20) walled round, joined by an exit each way, a chest in the
+// town's wall and a person in the cave's.
+World TwoRooms() {
+    WorldMap room;
+    room.grid.assign(10000, 'I');
+    for (int y = 10; y <= 20; ++y)
+        for (int x = 10; x <= 20; ++x) room.grid[size_t(y - 1) * 100 + size_t(x - 1)] = ' ';
+    World w;
+    w.maps["town"] = room;
+    w.maps["cave"] = room;
+    w.maps["town"].data.exits[1] = {20, 20, 10, 10, "cave"};
+    w.maps["cave"].data.exits[1] = {10, 10, 20, 20, "town"};
+    w.maps["town"].data.chests[1] = {21, 15, 1};  // in the wall, faced from (20, 15)
+    w.maps["cave"].data.people[1] = {15, 9, 3};   // faced from (15, 10)
+    w.start = {"town", 15, 15, "the new game's first cell"};
+    return w;
+}
+
 std::string Joined(const Problems& problems) {
     std::string text;
     for (const std::string& p : problems) text += "\n  " + p;
@@ -340,24 +469,7 @@ std::string Joined(const Problems& problems) {
 // Two rooms walled round, joined by an exit each way; each case breaks one
 // rule and must be told by map, cell and rule.
 TEST(WorldCheck, EachBrokenRuleIsToldByMapCellAndRule) {
-    auto room = [] {
-        WorldMap m;
-        m.grid.assign(10000, 'I');
-        for (int y = 10; y <= 20; ++y)
-            for (int x = 10; x <= 20; ++x) m.grid[size_t(y - 1) * 100 + size_t(x - 1)] = ' ';
-        return m;
-    };
-    auto base = [&] {
-        World w;
-        w.maps["town"] = room();
-        w.maps["cave"] = room();
-        w.maps["town"].data.exits[1] = {20, 20, 10, 10, "cave"};
-        w.maps["cave"].data.exits[1] = {10, 10, 20, 20, "town"};
-        w.maps["town"].data.chests[1] = {21, 15, 1};  // in the wall, faced from (20, 15)
-        w.maps["cave"].data.people[1] = {15, 9, 3};   // faced from (15, 10)
-        w.start = {"town", 15, 15, "the new game's first cell"};
-        return w;
-    };
+    auto base = TwoRooms;
     ASSERT_EQ(Joined(ReachProblems(base())), "");
     ASSERT_EQ(Joined(ChestNumberProblems(base())), "");
 
@@ -401,6 +513,134 @@ TEST(WorldCheck, EachBrokenRuleIsToldByMapCellAndRule) {
     World twice = base();
     twice.maps["cave"].data.chests[1] = {11, 9, 1};
     EXPECT_EQ(Joined(ChestNumberProblems(twice)), "\n  map town: chest 1 at (21, 15) is already used at cave (11, 9)");
+}
+
+history::SceneStep Step(history::StepKind kind, std::string name = "", int32_t number = 0, int16_t x = 0, int16_t y = 0) {
+    history::SceneStep step;
+    step.kind = kind;
+    step.name = std::move(name);
+    step.number = number;
+    step.x = x;
+    step.y = y;
+    return step;
+}
+
+// A book for the two rooms: the opening with a song, a picture, a face, a
+// gift and a move into the cave; the town's story 1 a shop over a GIF that
+// goes on to the last boss. Each case breaks one thing and must be told by
+// scene (or map and cell) and fault.
+TEST(WorldCheck, EachBrokenSceneIsToldBySceneAndFault) {
+    using history::StepKind;
+    testing_support::GameDir dir;
+    dir.Write("midi/song.mid", std::string("MThd and the rest"));
+    dir.Write("gif/back.scr", testing_support::PictureImage(320, 156, std::vector<uint8_t>(320 * 156, 5)));
+    dir.Write("gif/RFace.ros", testing_support::PictureImage(56, 46, std::vector<uint8_t>(56 * 46, 5)));
+    dir.Write("gif/hall.gif", std::string("GIF89a and the rest"));
+    struct Game {
+        World world = TwoRooms();
+        history::SceneBook book;
+    };
+    auto base = [] {
+        Game g;
+        g.world.maps["town"].data.stories[1] = {12, 12, 1, 2};
+        g.book.fileName = "data\\scenes.dt2";
+        g.book.prices = {{3, 40}};
+        history::SceneStep shop = Step(StepKind::kShop);
+        shop.wares = {3};
+        g.book.scenes = {
+            {0, {Step(StepKind::kMusic, "midi\\song.mid", 650), Step(StepKind::kPicture, "gif\\back.scr"),
+                 Step(StepKind::kPortrait, "RFace"), Step(StepKind::kPage), Step(StepKind::kItem, "", 2),
+                 Step(StepKind::kMove, "cave", 0, 15, 15), Step(StepKind::kNext, "camp")}},
+            {1, {Step(StepKind::kPicture, "gif\\hall.gif"), shop, Step(StepKind::kNext, "boss", 2)}},
+        };
+        return g;
+    };
+    {
+        Game g = base();
+        ASSERT_EQ(Joined(SceneProblems(g.world, g.book, 5)), "");
+    }
+    struct Case {
+        const char* what;
+        void (*breakIt)(Game&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a trigger without its scene", [](Game& g) { g.world.maps["cave"].data.stories[3] = {13, 14, 7, -1}; },
+         "map cave: the story trigger at (13, 14) starts scene 7, which data\\scenes.dt2 does not hold"},
+        {"no opening", [](Game& g) { g.book.scenes.erase(g.book.scenes.begin()); },
+         "data\\scenes.dt2: no scene 0 opens a new game"},
+        {"a song not built", [](Game& g) { g.book.scenes[0].steps[0].name = "midi\\gone.mid"; },
+         "data\\scenes.dt2 scene 0: midi\\gone.mid is missing"},
+        {"a picture not built", [](Game& g) { g.book.scenes[0].steps[1].name = "gif\\gone.scr"; },
+         "data\\scenes.dt2 scene 0: gif\\gone.scr is missing"},
+        {"a GIF not built", [](Game& g) { g.book.scenes[1].steps[0].name = "gif\\gone.gif"; },
+         "data\\scenes.dt2 scene 1: gif\\gone.gif is missing"},
+        {"a face not built", [](Game& g) { g.book.scenes[0].steps[2].name = "RGone"; },
+         "data\\scenes.dt2 scene 0: gif\\RGone.ros is missing"},
+        {"a gift the catalogue lacks", [](Game& g) { g.book.scenes[0].steps[4].number = 6; },
+         "data\\scenes.dt2 scene 0: gives item 6, which the catalogue (5 items) lacks"},
+        {"a ware without a price", [](Game& g) { g.book.scenes[1].steps[1].wares = {4}; },
+         "data\\scenes.dt2 scene 1: sells item 4, which has no price"},
+        {"a move into a wall", [](Game& g) { g.book.scenes[0].steps[5].x = 9; },
+         "data\\scenes.dt2 scene 0: moves the party to cave (9, 15), which cannot be walked on"},
+        {"a move to a map not made", [](Game& g) { g.book.scenes[0].steps[5].name = "castle"; },
+         "data\\scenes.dt2 scene 0: moves the party to map castle, which is not made"},
+        {"a boss the battle does not know", [](Game& g) { g.book.scenes[1].steps[2].number = 3; },
+         "data\\scenes.dt2 scene 1: goes on to boss 3, which the battle program does not know"},
+        {"a next word that is no mode", [](Game& g) { g.book.scenes[1].steps[2].name = "fight"; },
+         "data\\scenes.dt2 scene 1: goes on to \"fight\", which is no mode word"},
+        {"no next word", [](Game& g) { g.book.scenes[1].steps.pop_back(); },
+         "data\\scenes.dt2 scene 1: ends without its next word"},
+    };
+    for (const Case& c : cases) {
+        Game g = base();
+        c.breakIt(g);
+        const Problems told = SceneProblems(g.world, g.book, 5);
+        ASSERT_EQ(told.size(), 1u) << c.what << ":" << Joined(told);
+        EXPECT_EQ(told[0], c.expected) << c.what;
+    }
+}
+
+// An item counts as had when a full chest standing on a map holds it, a shop
+// sells it, a scene gives it or the new game carries it; every other item is
+// told by number and name.
+TEST(WorldCheck, EveryItemHadNowhereIsToldByNumberAndName) {
+    const World world = TwoRooms();  // chest 1 stands in the town
+    const std::vector<std::string> names = {"", "Potion", "Tonic", "Sword"};
+    struct Case {
+        const char* what;
+        void (*source)(ItemSources&, history::SceneBook&);
+        bool had;
+    };
+    const Case cases[] = {
+        {"nowhere", [](ItemSources&, history::SceneBook&) {}, false},
+        {"in a chest on a map", [](ItemSources& s, history::SceneBook&) { s.chests.content[1] = 2; }, true},
+        {"in a chest on no map", [](ItemSources& s, history::SceneBook&) { s.chests.content[5] = 2; }, false},
+        {"money in the chest", [](ItemSources& s, history::SceneBook&) { s.chests.content[1] = -2; }, false},
+        {"in a shop",
+         [](ItemSources&, history::SceneBook& b) {
+             history::SceneStep shop = Step(history::StepKind::kShop);
+             shop.wares = {1, 2};
+             b.scenes.push_back({51, {shop, Step(history::StepKind::kNext, "camp")}});
+         },
+         true},
+        {"given by a scene",
+         [](ItemSources&, history::SceneBook& b) {
+             b.scenes.push_back({1, {Step(history::StepKind::kItem, "", 2), Step(history::StepKind::kNext, "camp")}});
+         },
+         true},
+        {"in a pack", [](ItemSources& s, history::SceneBook&) { s.carried = {2}; }, true},
+    };
+    for (const Case& c : cases) {
+        ItemSources sources;
+        history::SceneBook book;
+        c.source(sources, book);
+        const std::string told = Joined(ItemSourceProblems(world, book, sources, names));
+        EXPECT_NE(told.find("item 3 Sword: in no chest on a map, no shop, no scene's gift and no pack of the new game"),
+                  std::string::npos)
+            << c.what << told;
+        EXPECT_EQ(told.find("item 2 Tonic:") == std::string::npos, c.had) << c.what << told;
+    }
 }
 
 // The file checks on a game directory of broken files: each is told with
@@ -643,4 +883,40 @@ TEST_F(WorldData, EveryFileTheCataloguesAndProgramsNameIsThereInItsSize) {
                              "fonte.fnt", "fonte2.fnt", "paleta.pal"})
         if (tudo::FileLength(data) <= 0) problems.push_back(std::string("the programs: ") + data + " is missing or empty");
     EXPECT_EQ(Joined(problems), "");
+}
+
+// The story as the build wrote it, read by the history program's own reader
+// in both languages: the two books hold the same scenes step for step, and
+// every trigger, song, picture, face, gift, ware, move and next word is good.
+TEST_F(WorldData, EveryStoryTriggerHasItsSceneAndEverySceneWhatItNames) {
+    SetLanguage(0);
+    const int items = RecordCount([](int16_t id) { menu::ReadItemRecord(id); });
+    auto shape = [](const history::SceneBook& book) {
+        std::string text;
+        for (const history::Scene& scene : book.scenes) {
+            text += "scene " + std::to_string(scene.number) + ":";
+            for (const history::SceneStep& step : scene.steps) {
+                text += " " + std::to_string(int(step.kind)) + "/" + step.name + "/" + std::to_string(step.number) + "/" +
+                        std::to_string(step.x) + "," + std::to_string(step.y);
+                for (int16_t id : step.wares) text += "/" + std::to_string(id);
+            }
+            text += "\n";
+        }
+        return text;
+    };
+    Problems problems;
+    std::vector<std::string> shapes;
+    for (const char* file : {"data\\scenes.dat", "data\\scenes.dt2"}) {
+        try {
+            const history::SceneBook book = history::ReadSceneBookFrom(file);
+            Problems found = SceneProblems(world_, book, items);
+            problems.insert(problems.end(), found.begin(), found.end());
+            shapes.push_back(shape(book));
+        } catch (const tudo::FatalError& error) {
+            problems.push_back(error.what());
+        }
+    }
+    EXPECT_EQ(Joined(problems), "");
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0], shapes[1]) << "the Portuguese and the English scenes differ beyond their pages";
 }
