@@ -1,6 +1,7 @@
 #include "fight/turns.h"
 
 #include "fight/battle.h"
+#include "fight/battle_trace.h"
 #include "fight/commands.h"
 #include "fight/damage.h"
 #include "fight/field.h"
@@ -99,12 +100,14 @@ FlightResult TryFlee() {
     PlainRedraw();
     menu::DrawPartyPoints(state.heroStats);
     ShowField();
+    TraceFightOrFlee();
     if (FightOrFlee() == 1) {
         ShowField();
         return FlightResult::FightOn;
     }
     bool fails = state.bossNo != 0 || tudo::RandomInt(3) == 1;
     if (!fails) {
+        TraceBattleEnd("fled");
         ShowField();
         menu::WriteModeWord(menu::kCampWord);
         menu::SaveHeroTable(state.heroStats);
@@ -124,6 +127,7 @@ void HeroTurn(int16_t hero) {
         menu::DrawPartyNames(state.heroStats);
         menu::DrawPartyPoints(state.heroStats);
         ShowField();
+        TraceCommandBox(hero);
         int16_t command = ChooseCommand(hero);
         if (command == 0) {
             if (TryFlee() == FlightResult::Failed) return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fight/battle.h"
+#include "fight/battle_trace.h"
 #include "fight/field.h"
 #include "menu/chest_view.h"
 #include "menu/item_pictures.h"
@@ -134,6 +135,7 @@ void LevelUpAll() {
         else
             menu::MessageWindow("r" + menu::HeroPictureName(hero.charId), " " + name + "' s level has increased.",
                                 "Bonus points distribution.", "");
+        TraceLevelUp(a);
         BonusScreen(hero, BonusPointsFor(hero.level));
     }
 }
@@ -147,6 +149,7 @@ void BossReward(int16_t boss) {
 }
 
 void WinBattle() {
+    TraceBattleEnd("won");
     tudo::StopMusic();
     tudo::LoadMusic("midi\\victory.mid");
     menu::ApplySoundOptions();
@@ -179,6 +182,7 @@ void WinBattle() {
 }
 
 void LoseBattle() {
+    TraceBattleEnd("lost");
     PlayEndMusic();
     ShowBattleEnd();
     menu::OpenMessageWindow();

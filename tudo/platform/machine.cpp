@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tudo/platform/failure.h"
 #include "tudo/platform/scan_codes.h"
 #include "tudo/platform/script.h"
+#include "tudo/platform/script_driver.h"
 #include "tudo/platform/shot.h"
 #include "tudo/platform/testing.h"
 #include "tudo/platform/trace.h"
@@ -33,6 +35,10 @@ uint64_t generation = 0;
 // have been applied, across all programs of the session.
 std::vector<ScriptEvent> scriptEvents;
 bool applyingScript = false;
+// The machine's scriptLoads when this program last read the script, and
+// the last line it held then: lines below it are the driver's additions.
+uint32_t scriptLoadsSeen = 0;
+int scriptLastLine = 0;
 
 // A polling loop sleeps only once machine time has run this far ahead of
 // real time, so a loop that spins on a key costs a few wake-ups a second.
@@ -146,25 +152,61 @@ void SleepUntilCaughtUp() {
 
 uint64_t LastScriptEventUs() { return scriptEvents.empty() ? 0 : scriptEvents.back().us; }
 
+void ReadScript() {
+    scriptEvents = LoadScript();
+    scriptLastLine = 0;
+    for (const ScriptEvent& e : scriptEvents) scriptLastLine = std::max(scriptLastLine, e.line);
+    scriptLoadsSeen = machine->scriptLoads;
+}
+
+// After the driver's "go": the script as the driver left it. What it added
+// must not lie before the ask it answers, or a replay would apply it at
+// another moment than the driven session did.
+void ReadScriptAfterAsk(uint64_t askUs) {
+    const int oldLastLine = scriptLastLine;
+    const uint32_t applied = machine->scriptNext;
+    ReadScript();
+    for (const ScriptEvent& e : scriptEvents)
+        if (e.line > oldLastLine && e.us < askUs)
+            Fail("script " + ScriptName() + " line " + std::to_string(e.line) + ": the driver added an event at " +
+                 std::to_string(e.us / 1000) + " ms, before the ask at " + std::to_string(askUs / 1000) + " ms");
+    if (scriptEvents.size() < applied) Fail("script " + ScriptName() + " lost lines during the session");
+    ++machine->scriptLoads;
+    scriptLoadsSeen = machine->scriptLoads;
+}
+
+struct ApplyingScript {
+    ApplyingScript() { applyingScript = true; }
+    ~ApplyingScript() { applyingScript = false; }
+};
+
 // Applies every script event due at or before `targetUs`, in order, setting
 // the machine time to each event's time as it is applied; never from inside
 // an event it is applying.
 void ApplyScriptUntil(uint64_t targetUs) {
     Machine& m = *machine;
     if (applyingScript) return;
-    applyingScript = true;
+    ApplyingScript hold;
+    // Another program of the session (a child) let the driver grow the
+    // script since this one read it.
+    if (m.scriptLoads != scriptLoadsSeen) ReadScript();
     while (m.scriptNext < scriptEvents.size() && scriptEvents[m.scriptNext].us <= targetUs) {
-        const ScriptEvent& e = scriptEvents[m.scriptNext++];
+        const ScriptEvent e = scriptEvents[m.scriptNext++];
         if (e.us > m.nowUs) m.nowUs = e.us;
         switch (e.kind) {
             case ScriptKind::Key: DeliverKey(uint8_t(e.a), e.b, ScanCodeCharacter(e.a)); break;
             case ScriptKind::Mouse: DeliverMouse(e.a, e.b, e.c); break;
             case ScriptKind::Shot: WriteShot(e.file.c_str(), m.screen, m.dac); break;
             case ScriptKind::Stop: RequestQuit(0); break;
+            case ScriptKind::Ask:
+                if (DriverPresent()) {
+                    AskDriver(e.us / 1000);
+                    ReadScriptAfterAsk(e.us);
+                }
+                break;
         }
         if (m.quit) break;
     }
-    applyingScript = false;
 }
 
 void AfterTimeMoved() {
@@ -189,8 +231,7 @@ Machine& M() {
     if (!machine) {
         if (forceHeadless || !AttachInherited()) CreateMachine();
         ++generation;
-        scriptEvents.clear();
-        scriptEvents = LoadScript();
+        ReadScript();
     }
     return *machine;
 }

@@ -66,7 +66,8 @@ struct Machine {
     uint8_t retraceWaited;
     uint64_t retraceWaitedUs;
 
-    uint32_t scriptNext;  // index of the next script event to apply
+    uint32_t scriptNext;   // index of the next script event to apply
+    uint32_t scriptLoads;  // how often a script driver has grown the script
 
     uint8_t quit;  // the session is ending
     int32_t quitStatus;

@@ -36,22 +36,30 @@ ScriptEvent ParseLine(const std::string& line, const std::string& name, int line
         e.kind = ScriptKind::Shot;
     } else if (word == "stop") {
         e.kind = ScriptKind::Stop;
+    } else if (word == "ask") {
+        e.kind = ScriptKind::Ask;
     } else {
         bad("unknown event");
     }
     std::string extra;
     if (in >> extra) bad("unexpected text after the event");
+    e.line = lineNo;
     return e;
 }
 
 }  // namespace
 
+std::string ScriptName() {
+    const char* name = std::getenv("MORVANE_SCRIPT");
+    return name ? name : "";
+}
+
 std::vector<ScriptEvent> LoadScript() {
     std::vector<ScriptEvent> events;
-    const char* name = std::getenv("MORVANE_SCRIPT");
-    if (!name || !*name) return events;
+    const std::string name = ScriptName();
+    if (name.empty()) return events;
     std::ifstream in(name);
-    if (!in) Fail(std::string("cannot open script ") + name);
+    if (!in) Fail("cannot open script " + name);
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);

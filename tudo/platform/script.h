@@ -1,7 +1,8 @@
 // The input script of a test or a recorded session (MORVANE_SCRIPT): one
 // event a line, "MS key CODE down|up", "MS mouse X Y BUTTONS", "MS shot
-// FILE" or "MS stop"; "#" starts a comment. The machine applies the events
-// as its time passes them.
+// FILE", "MS stop" or "MS ask"; "#" starts a comment. The machine applies
+// the events as its time passes them. "ask" is a pause point for a script
+// driver (MORVANE_DRIVER, driver.h); without one it does nothing.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,18 +10,21 @@
 
 namespace tudo::platform {
 
-enum class ScriptKind { Key, Mouse, Shot, Stop };
+enum class ScriptKind { Key, Mouse, Shot, Stop, Ask };
 
 struct ScriptEvent {
     uint64_t us = 0;
     ScriptKind kind = ScriptKind::Stop;
     int a = 0, b = 0, c = 0;  // key code and down; mouse x, y and buttons
     std::string file;         // a shot's file
+    int line = 0;             // the line of the script it came from
 };
 
 // The events of the script named by MORVANE_SCRIPT in time order (events
 // of one time keep their order); none without a script. Failure naming the
 // script and the line for a bad line.
 std::vector<ScriptEvent> LoadScript();
+// The script's name (MORVANE_SCRIPT), empty without one.
+std::string ScriptName();
 
 }  // namespace tudo::platform
