@@ -159,18 +159,21 @@ void ReadScript() {
     scriptLoadsSeen = machine->scriptLoads;
 }
 
-// After the driver's "go": the script as the driver left it. What it added
-// must not lie before the ask it answers, or a replay would apply it at
-// another moment than the driven session did.
+// After the driver's "go": the lines the driver added. They must not lie
+// before the ask they answer, or a replay would apply them at another
+// moment than the driven session did; so the events applied so far keep
+// their places, and the rest are put in time order again.
 void ReadScriptAfterAsk(uint64_t askUs) {
-    const int oldLastLine = scriptLastLine;
-    const uint32_t applied = machine->scriptNext;
-    ReadScript();
-    for (const ScriptEvent& e : scriptEvents)
-        if (e.line > oldLastLine && e.us < askUs)
+    std::vector<ScriptEvent> added = LoadScript(scriptLastLine);
+    for (const ScriptEvent& e : added) {
+        if (e.us < askUs)
             Fail("script " + ScriptName() + " line " + std::to_string(e.line) + ": the driver added an event at " +
                  std::to_string(e.us / 1000) + " ms, before the ask at " + std::to_string(askUs / 1000) + " ms");
-    if (scriptEvents.size() < applied) Fail("script " + ScriptName() + " lost lines during the session");
+        scriptLastLine = std::max(scriptLastLine, e.line);
+    }
+    scriptEvents.insert(scriptEvents.end(), added.begin(), added.end());
+    std::stable_sort(scriptEvents.begin() + machine->scriptNext, scriptEvents.end(),
+                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.us < y.us; });
     ++machine->scriptLoads;
     scriptLoadsSeen = machine->scriptLoads;
 }

@@ -54,7 +54,7 @@ std::string ScriptName() {
     return name ? name : "";
 }
 
-std::vector<ScriptEvent> LoadScript() {
+std::vector<ScriptEvent> LoadScript(int afterLine) {
     std::vector<ScriptEvent> events;
     const std::string name = ScriptName();
     if (name.empty()) return events;
@@ -62,6 +62,7 @@ std::vector<ScriptEvent> LoadScript() {
     if (!in) Fail("cannot open script " + name);
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (lineNo <= afterLine) continue;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         events.push_back(ParseLine(line, name, lineNo));

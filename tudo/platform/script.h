@@ -22,8 +22,9 @@ struct ScriptEvent {
 
 // The events of the script named by MORVANE_SCRIPT in time order (events
 // of one time keep their order); none without a script. Failure naming the
-// script and the line for a bad line.
-std::vector<ScriptEvent> LoadScript();
+// script and the line for a bad line. With `afterLine`, only the events of
+// the lines after it (a script driver's additions).
+std::vector<ScriptEvent> LoadScript(int afterLine = 0);
 // The script's name (MORVANE_SCRIPT), empty without one.
 std::string ScriptName();
 
