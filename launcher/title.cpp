@@ -10,6 +10,7 @@
 #include "menu/sound_options.h"
 #include "menu/text.h"
 #include "menu/waits.h"
+#include "tudo/programs.h"
 #include "tudo/files.h"
 #include "tudo/flc.h"
 #include "tudo/gif.h"
@@ -74,6 +75,7 @@ void TitleSequence() {
 int16_t TitleLoop() {
     ShowTitlePicture();
     tudo::InstallKeyboard();
+    tudo::Trace("title wait");
     for (;;) {
         ++state.title.titleIdle;
         tudo::DelayTicks(1);
@@ -89,6 +91,7 @@ int16_t TitleLoop() {
         if (menu::AnyConfirm()) break;
     }
     tudo::RemoveKeyboard();
+    tudo::Trace("title menu");
     if (menu::ReadLanguage() != 0)
         return menu::SmallMenu(5, 120, 120, "Continua", "Inicia", "Apaga", "Batalha vs", "Setup");
     return menu::SmallMenu(5, 120, 120, "Continue", "Start", "Erase", "Vs Battle", "Setup");

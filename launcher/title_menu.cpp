@@ -49,6 +49,7 @@ After Cancelled() {
 }
 
 After Continue() {
+    tudo::Trace("title slots");
     int16_t slot = menu::ChooseSaveSlot();
     if (slot == 0) return After::TitleLoop;
     LoadingBox();

@@ -12,6 +12,7 @@
 #include "menu/waits.h"
 #include "roam/chests.h"
 #include "roam/leaving.h"
+#include "roam/play_trace.h"
 #include "roam/roam_state.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
@@ -55,6 +56,7 @@ void LookAt(int16_t x, int16_t y) {
     for (int k = 1; k <= 20; ++k)
         if (x != 0 && state.talkSpots[k].x == x && state.talkSpots[k].y == y) {
             int16_t message = state.talkSpots[k].message;
+            TraceMessage(message);
             menu::ShowMessage(message);
             return;
         }
@@ -65,10 +67,12 @@ void LookAt(int16_t x, int16_t y) {
         }
     for (int k = 1; k <= 5; ++k)
         if (x != 0 && state.chestSpots[k].x == x && state.chestSpots[k].y == y) {
+            TraceChest(state.chestSpots[k].chest);
             OpenChest(state.chestSpots[k].chest);
             return;
         }
     int16_t nothing = 1;
+    TraceMessage(nothing);
     menu::ShowMessage(nothing);
 }
 
@@ -79,7 +83,9 @@ int16_t PersonMessage(int16_t p, int16_t stage) {
 
 void PersonTalk(int16_t p) {
     int16_t message = PersonMessage(p, state.mainState.storyStage);
-    if (message != 0) menu::ShowMessage(message);
+    if (message == 0) return;
+    TraceMessage(message);
+    menu::ShowMessage(message);
 }
 
 void WalkOnTriggers(int16_t& landX, int16_t& landY) {

@@ -15,6 +15,7 @@
 #include "roam/map_files.h"
 #include "roam/map_view.h"
 #include "roam/movement.h"
+#include "roam/play_trace.h"
 #include "roam/roam_state.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
@@ -145,6 +146,7 @@ void MainLoopTurn() {
         TakeStep(d);
         return;
     }
+    TraceStandingStill();
     if (tudo::KeyState(tudo::kKeyDel)) Interact();
     if (tudo::KeyState(tudo::kKeyEnter)) OpenFieldMenu();
     if ((state.pointerMode == 0 && state.buttons == 1) || state.buttons == 3) OpenFieldMenu();
@@ -163,6 +165,7 @@ void Interact() {
     tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
     state.pointerMode = 5;
     state.idleCount = 100;
+    ForgetStanding();
     tudo::InstallKeyboard();
 }
 
@@ -177,6 +180,7 @@ void OpenFieldMenu() {
     tudo::MouseRead(state.mouseX, state.mouseY, state.buttons);
     state.pointerMode = 5;
     state.idleCount = 100;
+    ForgetStanding();
     tudo::InstallKeyboard();
 }
 

@@ -82,6 +82,7 @@ struct RoamState {
     int16_t mouseX = 1, mouseY = 1, buttons = 0;
     int16_t pointerMode = 5;  // 0 centre, 1 up, 2 down, 3 left, 4 right, 5 hidden
     int16_t idleCount = 100;
+    std::string standingTraced;  // the last "roam at" line of the trace (play_trace.h)
 
     // The map: cell (x, y), both 1..100, is mapGrid[(y - 1) * 100 + x - 1].
     std::array<uint8_t, kMapSize * kMapSize> mapGrid = BlankGrid();

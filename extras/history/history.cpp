@@ -50,6 +50,7 @@ int HistoryMain(int, char**) {
     }
 
     history::ReadStoryState();
+    tudo::Trace("history scene " + std::to_string(scene->number));
     history::StartScreen();
     const history::SceneStep& next = history::PlayScene(*scene, book);
     history::WriteStoryState();

@@ -3,6 +3,7 @@
 #include "menu/messages.h"
 #include "menu/sound_options.h"
 #include "menu/waits.h"
+#include "tudo/programs.h"
 #include "tudo/files.h"
 #include "tudo/gif.h"
 #include "tudo/keyboard.h"
@@ -125,6 +126,7 @@ void PassTime() {
 bool WaitPage() {
     tudo::InstallKeyboard();
     menu::WaitRelease();
+    tudo::Trace("history page");
     bool skip = false;
     for (;;) {
         tudo::MusicKeepAlive();

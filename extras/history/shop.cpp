@@ -9,6 +9,7 @@
 #include "menu/menus.h"
 #include "menu/screen_boxes.h"
 #include "menu/windows.h"
+#include "tudo/programs.h"
 
 namespace history {
 namespace {
@@ -26,6 +27,7 @@ int16_t ChooseMember(const Window& question) {
     Say(question, false);
     std::string names[6];
     for (int16_t slot = 1; slot <= PartyCount(); ++slot) names[slot] = HeroName(slot);
+    tudo::Trace("history member");
     return menu::SmallMenu(PartyCount(), kMenuX, kMenuY, names[1], names[2], names[3], names[4], names[5]);
 }
 
@@ -35,6 +37,7 @@ int16_t ChooseFromList(int16_t count, const std::string (&names)[10], const std:
     const std::string* p = prices;
     menu::TextPanel(count, kPriceX, kPriceY, p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]);
     const std::string* n = names;
+    tudo::Trace("history list " + std::to_string(count));
     return menu::ListMenu(count, n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9]);
 }
 
@@ -55,6 +58,7 @@ void Buy(const std::vector<int16_t>& wares, const SceneBook& book) {
         return;
     }
     Say(TakeQuestion(names[entry], price), false);
+    tudo::Trace("history ask");
     if (menu::AskYesNo() != 1) return;
     const int16_t slot = ChooseMember(TakeQuestion(names[entry], price));
     if (slot == 0) return;
@@ -102,6 +106,7 @@ void Sell(const SceneBook& book) {
         return;
     }
     Say(SellQuestion(names[place], offer), false);
+    tudo::Trace("history ask");
     if (menu::AskYesNo() != 1) return;
     story.main.money = menu::AddCapped(story.main.money, offer);
     menu::TakeOutItem(bag, place);
@@ -114,6 +119,7 @@ void Sell(const SceneBook& book) {
 void RunShop(const std::vector<int16_t>& wares, const SceneBook& book) {
     for (;;) {
         Say(ShopAsk(), false);
+        tudo::Trace("history shop");
         const int16_t choice =
             menu::SmallMenu(3, kMenuX, kMenuY, ShopEntry(1), ShopEntry(2), ShopEntry(3), "", "");
         if (choice == 1) Buy(wares, book);
