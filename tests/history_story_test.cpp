@@ -1,8 +1,9 @@
 // The story of a new game, played scene after scene by the real history
 // program on the built game: each scene is called by a map's trigger at the
 // stage the scene before it leaves, the heroes waiting in slots 2 and 3 join
-// where the story says, the guardian of the mine's old hall is fought once,
-// and a real roam run on the mine steps on the story's cells.
+// where the story says, the guardian of the mine's old hall and the dragon
+// of the Burnt Mountain are each fought once, the ending closes the game,
+// and real roam runs step on the story's cells.
 #include <fstream>
 #include <set>
 
@@ -56,6 +57,9 @@ struct StoryStep {
     int stageAfter;
     int partyAfter;
     const char* modeWord;
+    // Where a scene that moves the party leaves it.
+    const char* movedTo = nullptr;
+    int movedX = 0, movedY = 0;
 };
 constexpr StoryStep kStory[] = {
     {"", 0, 1, 1, "camp\r\n"},
@@ -67,6 +71,11 @@ constexpr StoryStep kStory[] = {
     // Aldara's scenes, whose cells the capital's map is still to set.
     {"", 6, 7, 4, "camp\r\n"},
     {"", 7, 8, 5, "camp\r\n"},
+    {"ermo", 8, 9, 5, "camp\r\n"},
+    {"ermo", 9, 10, 5, "camp\r\n", "dragon", 56, 94},
+    {"dragon", 10, 11, 5, "camp\r\n", "dragon2", 50, 95},
+    {"dragon2", 11, 12, 5, "boss\r\n2\r\n"},
+    {"dragon2", 20, 12, 5, "quit\r\n"},
 };
 
 TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheParty) {
@@ -86,6 +95,11 @@ TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheP
         EXPECT_EQ(Number(main[7]), step.stageAfter) << what << ": the story stage";
         EXPECT_EQ(Number(main[3]), step.partyAfter) << what << ": the party size";
         EXPECT_EQ(game.File("current/stat.dat"), step.modeWord) << what;
+        if (step.movedTo != nullptr) {
+            EXPECT_EQ(main[6], (step.movedTo + std::string(8, ' ')).substr(0, 8)) << what << ": the map the party goes to";
+            EXPECT_EQ(Number(main[4]), step.movedX) << what;
+            EXPECT_EQ(Number(main[5]), step.movedY) << what;
+        }
         stage = int(Number(main[7]));
     }
     // The guardian's amulet is in a backpack after the way back up.
@@ -160,6 +174,23 @@ TEST(HistoryStory, TheStoryCellsCallTheirScenesOnlyAtTheirStage) {
         {"the planks after the guardian", "mina", 5, 3, 50, 45, kUp, "\"hist\"\r\n5\r\n"},
         {"the door after the guardian", "mina", 5, 3, 50, 20, kUp, "camp\r\n"},
         {"the door before Draco joined", "mina", 3, 2, 51, 20, kUp, "camp\r\n"},
+        {"the hermit at the lava bridge", "ermo", 8, 5, 41, 40, kRight, "\"hist\"\r\n8\r\n"},
+        {"the bridge once the hermit has spoken", "ermo", 9, 5, 41, 40, kRight, "camp\r\n"},
+        {"the smoke before the hermit's word", "ermo", 8, 5, 80, 73, kDown, "\"hist\"\r\n12\r\n"},
+        {"the smoke long before the lair", "ermo", 3, 2, 80, 73, kDown, "\"hist\"\r\n12\r\n"},
+        {"the smoke at the hermit's word", "ermo", 9, 5, 80, 73, kDown, "\"hist\"\r\n9\r\n"},
+        {"the smoke once the lair is known", "ermo", 10, 5, 80, 73, kDown, "\"hist\"\r\n13\r\n"},
+        {"the smoke once the depths are open", "ermo", 11, 5, 80, 73, kDown, "\"hist\"\r\n13\r\n"},
+        {"the smoke after the dragon", "ermo", 12, 5, 80, 73, kDown, "\"hist\"\r\n12\r\n"},
+        {"the deep level's smoke after the guardian", "mina2", 5, 3, 50, 87, kDown, "\"hist\"\r\n12\r\n"},
+        {"the deep level's smoke at the hermit's word", "mina2", 9, 5, 50, 87, kDown, "\"hist\"\r\n14\r\n"},
+        {"the deep level's smoke once the lair is known", "mina2", 10, 5, 50, 87, kDown, "\"hist\"\r\n15\r\n"},
+        {"the miners' fire, at any stage", "mina2", 6, 3, 28, 29, kDown, "\"hist\"\r\n70\r\n"},
+        {"the sun door", "dragon", 10, 5, 50, 9, kUp, "\"hist\"\r\n10\r\n"},
+        {"the dragon's bridge", "dragon2", 11, 5, 50, 21, kUp, "\"hist\"\r\n11\r\n"},
+        {"on over the bridge after the battle", "dragon2", 12, 5, 50, 21, kUp, "\"hist\"\r\n20\r\n"},
+        {"back along the bridge after the battle", "dragon2", 12, 5, 50, 21, kDown, "\"hist\"\r\n20\r\n"},
+        {"the bridge's end before the battle", "dragon2", 11, 5, 50, 23, kUp, "camp\r\n"},
     };
     for (const Case& c : cases) {
         StoryGame game;
@@ -210,6 +241,60 @@ TEST(HistoryStory, TheGuardianIsFoughtOnceAndADefeatEndsTheGame) {
         EXPECT_EQ(game.File("current/stat.dat"), c.stat) << c.what;
         EXPECT_EQ(Number(game.FileLines("current/main.dat")[7]), 5) << c.what << ": the stage the door's scene left";
     }
+}
+
+// The last battle the bridge's scene asks for, fought by the real battle
+// program against the dragon and its two guardians: a party that wins is
+// handed back to the bridge at the stage the scene left, where the next
+// step calls the ending; a party that falls ends the game.
+TEST(HistoryStory, TheDragonIsFoughtOnceAndADefeatEndsTheGame) {
+    struct Case {
+        const char* what;
+        int hp, strength;
+        const char* stat;
+    } cases[] = {
+        {"a party far above the dragon", 2000, 150, "camp\r\n"},
+        {"a party far below it", 3, 1, "quit\r\n"},
+    };
+    for (const Case& c : cases) {
+        StoryGame game;
+        game.SetLine("current/main.dat", 4, N(5));
+        game.SetLine("current/main.dat", 8, N(11));
+        game.Story(11);
+        ASSERT_EQ(game.Run(kSkip).status, 0) << c.what;
+        ASSERT_EQ(game.File("current/stat.dat"), "boss\r\n2\r\n") << c.what;
+        for (int slot = 1; slot <= 5; ++slot)
+            game.dir.Write("current/pdata." + std::to_string(slot),
+                           testing_support::Numbers({slot, 60, 0, c.hp, c.hp, 0, 0, c.strength, 60, 60, 5, c.strength, 0, 0, 0, 0}));
+        testing_support::ChildResult run = game.Run(std::vector<int>(300, kEnter), {}, "fight");
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+        EXPECT_EQ(game.File("current/stat.dat"), c.stat) << c.what;
+        EXPECT_EQ(Number(game.FileLines("current/main.dat")[7]), 12) << c.what << ": the stage the bridge's scene left";
+    }
+}
+
+// The ending plays to its credits and ends the game with "quit"; the saved
+// games in the slots are left exactly as they were, and nothing is saved.
+TEST(HistoryStory, TheEndingQuitsAndLeavesTheSaveSlotsAsTheyWere) {
+    StoryGame game;
+    game.dir.Write("savegame/2.ide", "Aldara,level 14\r\n");
+    game.dir.Write("savegame/2.dat", "a saved game\r\n");
+    game.dir.Write("savegame/7.ide", "Mine,level 5\r\n");
+    auto slots = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(fs::path(game.dir.path()) / "savegame"))
+            files[entry.path().filename().string()] = game.dir.Read("savegame/" + entry.path().filename().string());
+        return files;
+    };
+    const std::map<std::string, std::string> before = slots();
+    game.SetLine("current/main.dat", 4, N(5));
+    game.SetLine("current/main.dat", 8, N(12));
+    game.Story(20);
+    // Every page read to its end: the credits come last.
+    testing_support::ChildResult run = game.Run(std::vector<int>(30, kEnter));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(game.File("current/stat.dat"), "quit\r\n");
+    ExpectFiles(before, slots(), "the save slots after the ending");
 }
 
 }  // namespace
