@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "menu/formats/field_reader.h"
+#include "menu/formats/map_data.h"
 #include "tests/support/game_dir.h"
 #include "tudo/music.h"
 #include "tudo/platform/audio.h"
@@ -269,6 +273,7 @@ TEST(GameSongs, LastTheirLoopsAndHaveTunesChordsAndRhythm) {
     } cases[] = {
         {"mvintro", 650}, {"mvbattle", 1110}, {"nerves", 1978}, {"reprise", 698},
         {"victory", 4.8 * kTicksPerSecond}, {"vila", 728}, {"campo", 1092}, {"gruta", 874},
+        {"bosque", 971}, {"serra", 1165}, {"aldara", 1140},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,4 +282,25 @@ TEST(GameSongs, LastTheirLoopsAndHaveTunesChordsAndRhythm) {
         EXPECT_GE(song.channels, 4);
         EXPECT_GT(song.notes, 40);
     }
+}
+
+// A map restarts its song after the ticks its "music" line gives; a song
+// shorter than that leaves a silence before it starts again, a longer one is
+// cut off before its last bars. The maps share no fewer than six songs.
+TEST(GameSongs, EachMapsSongLastsTheLengthItsMapGives) {
+    const char* game = std::getenv("MORVANE_GAME");
+    ASSERT_NE(game, nullptr);
+    const double kTicksPerSecond = 1193182.0 / 65536.0;
+    std::set<std::string> songs;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(game) + "/map")) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        menu::FieldReader reader = menu::FieldsOfText("map\\" + name + ".dat", ReadText(entry.path().string()));
+        const menu::MapData map = menu::ReadMapData(reader);
+        SongShape song = ReadSong(ReadText(std::string(game) + "/midi/" + map.music + ".mid"));
+        EXPECT_NEAR(song.seconds * kTicksPerSecond, map.musicLength, 0.5) << map.music;
+        songs.insert(map.music);
+    }
+    EXPECT_GE(songs.size(), 6u);
 }

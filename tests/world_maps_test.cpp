@@ -29,7 +29,7 @@ TEST(WorldMaps, EachNewMapLoadsOnItsArrivalCellWithItsOwnSong) {
         const char* song;
     };
     const Case cases[] = {
-        {"floresta", 4, 50, "midi\\campo.mid"},
+        {"floresta", 4, 50, "midi\\bosque.mid"},
         {"mina", 50, 95, "midi\\gruta.mid"},
     };
     for (const Case& c : cases) {
@@ -51,9 +51,9 @@ TEST(WorldMaps, ExitsLeadFromTheFieldsIntoTheNewMapsAndBack) {
         const char* song;
     };
     const Case cases[] = {
-        {"the fields' east edge, walking right", "t1", 88, 49, kRight, "floresta", 4, 50, "midi\\campo.mid"},
-        {"the fields' east edge, a row lower", "t1", 88, 50, kRight, "floresta", 4, 50, "midi\\campo.mid"},
-        {"the fields' east edge, walking down", "t1", 89, 47, kDown, "floresta", 4, 50, "midi\\campo.mid"},
+        {"the fields' east edge, walking right", "t1", 88, 49, kRight, "floresta", 4, 50, "midi\\bosque.mid"},
+        {"the fields' east edge, a row lower", "t1", 88, 50, kRight, "floresta", 4, 50, "midi\\bosque.mid"},
+        {"the fields' east edge, walking down", "t1", 89, 47, kDown, "floresta", 4, 50, "midi\\bosque.mid"},
         {"the mine's mouth in the hills", "t1", 58, 19, kUp, "mina", 50, 95, "midi\\gruta.mid"},
         {"the forest road's west end", "floresta", 2, 50, kLeft, "t1", 88, 49, "midi\\campo.mid"},
         {"the forest's west edge, a row higher", "floresta", 2, 49, kLeft, "t1", 88, 49, "midi\\campo.mid"},

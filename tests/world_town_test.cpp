@@ -30,9 +30,9 @@ TEST(WorldTown, EachNewMapLoadsOnItsArrivalCellWithItsOwnSong) {
         const char* song;
     };
     const Case cases[] = {
-        {"passo", 3, 50, "midi\\campo.mid"},   // from the forest
-        {"passo", 70, 3, "midi\\campo.mid"},   // from the town
-        {"cidade", 50, 97, "midi\\vila.mid"},  // from the pass
+        {"passo", 3, 50, "midi\\serra.mid"},     // from the forest
+        {"passo", 70, 3, "midi\\serra.mid"},     // from the town
+        {"cidade", 50, 97, "midi\\aldara.mid"},  // from the pass
     };
     for (const Case& c : cases) {
         WorldGame game(c.map, c.x, c.y);
@@ -53,17 +53,17 @@ TEST(WorldTown, ExitsLeadFromTheForestOverThePassToTheTownAndBack) {
         const char* song;
     };
     const Case cases[] = {
-        {"past the forest's fallen trunks, walking down", "floresta", 94, 50, kDown, "passo", 3, 50, "midi\\campo.mid"},
-        {"past the forest's fallen trunks, walking right", "floresta", 93, 51, kRight, "passo", 3, 50, "midi\\campo.mid"},
-        {"the foot of the pass, back to the forest", "passo", 2, 50, kLeft, "floresta", 92, 50, "midi\\campo.mid"},
-        {"the foot of the pass, a row higher", "passo", 2, 49, kLeft, "floresta", 92, 50, "midi\\campo.mid"},
-        {"the foot of the pass, a row lower", "passo", 2, 51, kLeft, "floresta", 92, 50, "midi\\campo.mid"},
-        {"over the saddle to the town", "passo", 70, 2, kUp, "cidade", 50, 97, "midi\\vila.mid"},
-        {"over the saddle, its left side", "passo", 69, 2, kUp, "cidade", 50, 97, "midi\\vila.mid"},
-        {"over the saddle, its right side", "passo", 71, 2, kUp, "cidade", 50, 97, "midi\\vila.mid"},
-        {"the town's south road, back to the pass", "cidade", 50, 99, kDown, "passo", 70, 3, "midi\\campo.mid"},
-        {"the town's south road, its left side", "cidade", 49, 99, kDown, "passo", 70, 3, "midi\\campo.mid"},
-        {"the town's south road, its right side", "cidade", 51, 99, kDown, "passo", 70, 3, "midi\\campo.mid"},
+        {"past the forest's fallen trunks, walking down", "floresta", 94, 50, kDown, "passo", 3, 50, "midi\\serra.mid"},
+        {"past the forest's fallen trunks, walking right", "floresta", 93, 51, kRight, "passo", 3, 50, "midi\\serra.mid"},
+        {"the foot of the pass, back to the forest", "passo", 2, 50, kLeft, "floresta", 92, 50, "midi\\bosque.mid"},
+        {"the foot of the pass, a row higher", "passo", 2, 49, kLeft, "floresta", 92, 50, "midi\\bosque.mid"},
+        {"the foot of the pass, a row lower", "passo", 2, 51, kLeft, "floresta", 92, 50, "midi\\bosque.mid"},
+        {"over the saddle to the town", "passo", 70, 2, kUp, "cidade", 50, 97, "midi\\aldara.mid"},
+        {"over the saddle, its left side", "passo", 69, 2, kUp, "cidade", 50, 97, "midi\\aldara.mid"},
+        {"over the saddle, its right side", "passo", 71, 2, kUp, "cidade", 50, 97, "midi\\aldara.mid"},
+        {"the town's south road, back to the pass", "cidade", 50, 99, kDown, "passo", 70, 3, "midi\\serra.mid"},
+        {"the town's south road, its left side", "cidade", 49, 99, kDown, "passo", 70, 3, "midi\\serra.mid"},
+        {"the town's south road, its right side", "cidade", 51, 99, kDown, "passo", 70, 3, "midi\\serra.mid"},
     };
     for (const Case& c : cases) {
         WorldGame game(c.map, c.x, c.y);
