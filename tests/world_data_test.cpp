@@ -373,9 +373,11 @@ struct ItemSources {
 };
 
 // Every item of the catalogue (`names`, index 0 unused) must be had
-// somewhere; each one that is not is told by number and name.
+// somewhere; each one that is not is told by number and name. The items of
+// `leftOut` are let off, and told when they can be had after all, so that
+// the list only ever shrinks.
 Problems ItemSourceProblems(const World& world, const history::SceneBook& book, const ItemSources& sources,
-                            const std::vector<std::string>& names) {
+                            const std::vector<std::string>& names, const std::set<int>& leftOut = {}) {
     std::set<int> had = sources.carried;
     for (const auto& [name, map] : world.maps)
         for (int k = 1; k <= menu::kMapChestSpots; ++k) {
@@ -389,10 +391,13 @@ Problems ItemSourceProblems(const World& world, const history::SceneBook& book, 
             had.insert(step.wares.begin(), step.wares.end());
         }
     Problems problems;
-    for (size_t id = 1; id < names.size(); ++id)
-        if (!had.count(int(id)))
-            problems.push_back("item " + std::to_string(id) + " " + names[id] +
-                               ": in no chest on a map, no shop, no scene's gift and no pack of the new game");
+    for (size_t id = 1; id < names.size(); ++id) {
+        const std::string item = "item " + std::to_string(id) + " " + names[id];
+        if (!had.count(int(id)) && !leftOut.count(int(id)))
+            problems.push_back(item + ": in no chest on a map, no shop, no scene's gift and no pack of the new game");
+        else if (had.count(int(id)) && leftOut.count(int(id)))
+            problems.push_back(item + ": can be had now, so it is no longer to be left out");
+    }
     return problems;
 }
 
@@ -640,6 +645,12 @@ TEST(WorldCheck, EveryItemHadNowhereIsToldByNumberAndName) {
                   std::string::npos)
             << c.what << told;
         EXPECT_EQ(told.find("item 2 Tonic:") == std::string::npos, c.had) << c.what << told;
+        // Let off, an item had nowhere is not told, and one that can be had is.
+        const std::string letOff = Joined(ItemSourceProblems(world, book, sources, names, {2, 3}));
+        EXPECT_EQ(letOff.find("item 3"), std::string::npos) << c.what << letOff;
+        EXPECT_EQ(letOff.find("item 2 Tonic: can be had now, so it is no longer to be left out") != std::string::npos,
+                  c.had)
+            << c.what << letOff;
     }
 }
 
@@ -919,4 +930,35 @@ TEST_F(WorldData, EveryStoryTriggerHasItsSceneAndEverySceneWhatItNames) {
     EXPECT_EQ(Joined(problems), "");
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes[0], shapes[1]) << "the Portuguese and the English scenes differ beyond their pages";
+}
+
+// Every item of the catalogue can be found, bought or given: the list of
+// those that cannot names each by number and name. The stronger arms and
+// armour below are still to be placed by the castle's and the lair's chests
+// and Aldara's shop; the list only shrinks.
+const std::set<int> kArmsNotYetPlaced = {7,  11, 12, 17, 22, 27, 32, 36, 42, 47, 51, 52, 56, 58,
+                                         59, 60, 61, 62, 63, 64, 66, 68, 69, 70, 71, 72, 73, 74,
+                                         75, 76, 77, 78, 80, 81, 82, 83, 84, 85, 87, 89, 94};
+
+TEST_F(WorldData, EveryItemOfTheCatalogueCanBeHadSomewhere) {
+    SetLanguage(0);
+    std::vector<std::string> names = {""};
+    const int items = RecordCount([](int16_t id) { menu::ReadItemRecord(id); });
+    for (int16_t id = 1; id <= items; ++id) names.push_back(menu::ItemName(id));
+    ItemSources sources;
+    sources.chests = roam::ReadChestContents();
+    for (int16_t slot = 1; slot <= menu::kPartySlots; ++slot) {
+        const menu::ItemList bag = menu::ReadItemList(menu::BackpackFile(slot));
+        sources.carried.insert(bag.place + 1, bag.place + 1 + bag.count);
+    }
+    const menu::ItemList store = menu::ReadPartyStore();
+    for (int p = 1; p <= 8; ++p)
+        if (store.place[p] > 0) sources.carried.insert(store.place[p]);
+    menu::HeroTable heroes;
+    menu::LoadHeroTable(heroes);
+    for (int16_t slot = 1; slot <= menu::kPartySlots; ++slot)
+        for (int16_t id : {heroes.slot[slot].hand1, heroes.slot[slot].hand2, heroes.slot[slot].wear})
+            if (id > 0) sources.carried.insert(id);
+    const history::SceneBook book = history::ReadSceneBook();
+    EXPECT_EQ(Joined(ItemSourceProblems(world_, book, sources, names, kArmsNotYetPlaced)), "");
 }
