@@ -126,6 +126,8 @@ TEST(WorldCastle, TheCastlesStoryCellsCallTheirScenesOnlyAtTheirStage) {
         {"before the bed while the king sleeps", "castelo2", 5, 50, 38, kUp, "camp\r\n"},
         {"the chapel's altar early in the story", "castelo", 1, 83, 48, kUp, "\"hist\"\r\n60\r\n"},
         {"the altar's other side, late in the story", "castelo", 8, 84, 48, kUp, "\"hist\"\r\n60\r\n"},
+        {"the royal armoury's counter", "castelo", 1, 74, 89, kDown, "\"hist\"\r\n62\r\n"},
+        {"the armoury's counter late in the story", "castelo", 8, 73, 90, kRight, "\"hist\"\r\n62\r\n"},
         {"the arms shop's counter", "cidade", 1, 65, 51, kUp, "\"hist\"\r\n53\r\n"},
         {"the arms shop's counter after the king wakes", "cidade", 7, 65, 51, kUp, "\"hist\"\r\n53\r\n"},
     };
