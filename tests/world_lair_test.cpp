@@ -1,0 +1,97 @@
+// The last road on the built game, walked by the real roam program from the
+// new game's starting state: the scorched lands, the mine's deep level, the
+// dragon's lair and its depths load on their arrival cells with their own
+// songs (the lair's on the cell the Dragon Wing lands on), the exits from
+// the pass's quarry and the mine's old hall lead there and back onto the
+// cells they name, both ways past the smoke lead into the lair and out, and
+// every chest on the four maps opens from a cell beside it and gives what
+// the new game's chest file holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/world_fixtures.h"
+
+namespace {
+
+using namespace world_fixtures;
+using testing_support::Script;
+
+using testing_support::kDown;
+using testing_support::kLeft;
+using testing_support::kUp;
+
+TEST(WorldLair, EachMapLoadsOnItsArrivalCellWithItsOwnSong) {
+    struct Case {
+        const char* what;
+        const char* map;
+        int x, y;
+        const char* song;
+    };
+    const Case cases[] = {
+        {"the scorched lands, from the quarry road", "ermo", 8, 3, "midi\\ermo.mid"},
+        {"the deep level, from the old hall", "mina2", 50, 5, "midi\\gruta.mid"},
+        {"the lair's mouth, where the Dragon Wing lands", "dragon", 56, 94, "midi\\dragao.mid"},
+        {"the lair, from the deep level's tunnel", "dragon", 3, 50, "midi\\dragao.mid"},
+        {"the depths, below the sun door", "dragon2", 50, 95, "midi\\dragao.mid"},
+    };
+    for (const Case& c : cases) {
+        WorldGame game(c.map, c.x, c.y);
+        EXPECT_EQ(game.Roam(Script().Stop(3000)), 0) << c.what;
+        EXPECT_EQ(game.Read("stat.dat"), "camp\r\n") << c.what << ": the map was loaded to its end";
+        EXPECT_EQ(LastSongLoaded(game.Trace()), c.song) << c.what;
+    }
+}
+
+TEST(WorldLair, ExitsLeadToTheScorchedLandsTheDeepLevelAndTheLairAndBack) {
+    struct Case {
+        const char* what;
+        const char* map;
+        int x, y, arrow;
+        const char* toMap;
+        int toX, toY;
+    };
+    const Case cases[] = {
+        {"down the pass's old quarry road", "passo", 79, 88, kDown, "ermo", 8, 3},
+        {"down the quarry road, its right side", "passo", 80, 88, kDown, "ermo", 8, 3},
+        {"up the quarry road, back to the pass", "ermo", 8, 2, kUp, "passo", 80, 87},
+        {"up the quarry road, its left side", "ermo", 7, 2, kUp, "passo", 80, 87},
+        {"up the quarry road, its right side", "ermo", 9, 2, kUp, "passo", 80, 87},
+        {"the stair behind the old hall", "mina", 50, 9, kUp, "mina2", 50, 5},
+        {"the stair's left side", "mina", 49, 9, kUp, "mina2", 50, 5},
+        {"the stair's right side", "mina", 51, 9, kUp, "mina2", 50, 5},
+        {"up the stair to the old hall", "mina2", 50, 3, kUp, "mina", 50, 10},
+        {"up the stair, its left side", "mina2", 49, 3, kUp, "mina", 50, 10},
+        {"up the stair, its right side", "mina2", 51, 3, kUp, "mina", 50, 10},
+        {"past the smoke into the Burnt Mountain", "ermo", 80, 74, kDown, "dragon", 56, 94},
+        {"out of the lair's mouth", "dragon", 56, 99, kDown, "ermo", 80, 72},
+        {"out of the mouth, its left side", "dragon", 55, 99, kDown, "ermo", 80, 72},
+        {"out of the mouth, its right side", "dragon", 57, 99, kDown, "ermo", 80, 72},
+        {"past the smoke up the hot tunnel", "mina2", 50, 89, kDown, "dragon", 3, 50},
+        {"down the tunnel to the deep level", "dragon", 2, 50, kLeft, "mina2", 50, 86},
+        {"through the sun door", "dragon", 50, 9, kUp, "dragon2", 50, 95},
+        {"up the stair from the depths", "dragon2", 50, 99, kDown, "dragon", 50, 9},
+        {"up the stair, its left side", "dragon2", 49, 99, kDown, "dragon", 50, 9},
+        {"up the stair, its right side", "dragon2", 51, 99, kDown, "dragon", 50, 9},
+    };
+    for (const Case& c : cases) {
+        WorldGame game(c.map, c.x, c.y);
+        Script script;
+        script.Press(c.arrow, 3000, 600);
+        EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
+        EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
+        std::vector<std::string> state = game.State();
+        ASSERT_EQ(state.size(), 8u) << c.what;
+        EXPECT_EQ(state[6], MapField(c.toMap)) << c.what;
+        EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
+        EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
+        EXPECT_EQ(Count(game.Trace(), "music load "), 2u) << c.what << ": the first map and the one the exit leads to";
+    }
+}
+
+TEST(WorldLair, EveryChestOfTheLastRoadOpensFromBesideItAndGivesItsContent) {
+    EXPECT_EQ(OpenEveryChest({"ermo", "mina2", "dragon", "dragon2"}), 20) << "five chests on each map";
+}
+
+}  // namespace
