@@ -775,6 +775,11 @@ TEST_F(WorldData, EveryMessageSpokenExistsInBothLanguages) {
         for (int k = 1; k <= menu::kMapPeople; ++k) {
             const menu::PersonSpot& p = map.data.people[k];
             if (p.x == 0) continue;
+            // Person 0 would only repeat the programs' own messages: the
+            // chest is empty, the backpack is full.
+            if (p.person == 0)
+                ADD_FAILURE() << "map " << name << ": person 0 at " << Cell(p.x, p.y)
+                              << " speaks only the programs' messages 2, 3 and 4";
             for (int16_t stage : {0, 1, 2, 3, 7}) {
                 int16_t message = roam::PersonMessage(p.person, stage);
                 if (message == 0)
