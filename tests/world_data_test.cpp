@@ -294,8 +294,9 @@ void CheckSample(Problems& problems, const std::string& who, const std::string& 
 // and the dragon with its pair.
 const int16_t kBosses[] = {1, 2};
 
-// Every story trigger starts a scene the book holds, and each scene asks for
-// what the game has: its songs, pictures and faces built, its gifts and
+// Every story trigger starts a scene the book holds, every scene but the
+// opening is started by some trigger, and each scene asks for what the game
+// has: its songs, pictures and faces built, its gifts and
 // wares in the item catalogue (of `items` records) and priced, its moves on
 // walkable cells, and a next word the dispatcher and the battle know.
 Problems SceneProblems(const World& world, const history::SceneBook& book, int items) {
@@ -310,6 +311,11 @@ Problems SceneProblems(const World& world, const history::SceneBook& book, int i
         }
     for (const history::Scene& scene : book.scenes) {
         const std::string who = book.fileName + " scene " + std::to_string(scene.number);
+        bool started = scene.number == 0;
+        for (const auto& [name, map] : world.maps)
+            for (int k = 1; k <= menu::kMapStoryTriggers; ++k)
+                started = started || (map.data.stories[k].x != 0 && map.data.stories[k].story == scene.number);
+        if (!started) problems.push_back(who + ": no story trigger of any map starts it");
         auto item = [&](int32_t id, const std::string& how) {
             if (id < 1 || id > items)
                 problems.push_back(who + ": " + how + " item " + std::to_string(id) + ", which the catalogue (" +
@@ -596,6 +602,8 @@ TEST(WorldCheck, EachBrokenSceneIsToldBySceneAndFault) {
          "data\\scenes.dt2 scene 1: goes on to \"fight\", which is no mode word"},
         {"no next word", [](Game& g) { g.book.scenes[1].steps.pop_back(); },
          "data\\scenes.dt2 scene 1: ends without its next word"},
+        {"a scene nothing starts", [](Game& g) { g.world.maps["town"].data.stories[1] = {}; },
+         "data\\scenes.dt2 scene 1: no story trigger of any map starts it"},
     };
     for (const Case& c : cases) {
         Game g = base();
