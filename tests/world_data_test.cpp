@@ -296,9 +296,9 @@ const int16_t kBosses[] = {1, 2};
 
 // Every story trigger starts a scene the book holds, every scene but the
 // opening is started by some trigger, and each scene asks for what the game
-// has: its songs, pictures and faces built, its gifts and
-// wares in the item catalogue (of `items` records) and priced, its moves on
-// walkable cells, and a next word the dispatcher and the battle know.
+// has: its songs, pictures and faces built, its gifts and wares in the item
+// catalogue (of `items` records) and priced, its moves on walkable cells,
+// and a next word the dispatcher and the battle know.
 Problems SceneProblems(const World& world, const history::SceneBook& book, int items) {
     Problems problems;
     if (!history::FindScene(book, 0)) problems.push_back(book.fileName + ": no scene 0 opens a new game");
