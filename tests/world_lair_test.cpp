@@ -5,10 +5,14 @@
 // the pass's quarry and the mine's old hall lead there and back onto the
 // cells they name, both ways past the smoke lead into the lair and out, and
 // every chest on the four maps opens from a cell beside it and gives what
-// the new game's chest file holds.
+// the new game's chest file holds. The story's gates hold in the grids: the
+// smoke, the hermit's bridge and the dragon's bridge are the only ways on.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/world_fixtures.h"
@@ -87,6 +91,48 @@ TEST(WorldLair, ExitsLeadToTheScorchedLandsTheDeepLevelAndTheLairAndBack) {
         EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
         EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
         EXPECT_EQ(Count(game.Trace(), "music load "), 2u) << c.what << ": the first map and the one the exit leads to";
+    }
+}
+
+// The cells a party can walk to from `start` on a built map, with `closed`
+// taken as a wall.
+std::set<std::pair<int, int>> Walkable(const BuiltMap& built, std::pair<int, int> start, std::pair<int, int> closed) {
+    std::set<std::pair<int, int>> seen = {start};
+    std::deque<std::pair<int, int>> next = {start};
+    while (!next.empty()) {
+        auto [x, y] = next.front();
+        next.pop_front();
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            std::pair<int, int> cell = {x + dx, y + dy};
+            if (cell == closed || !menu::IsWalkable(built.Cell(cell.first, cell.second)) || !seen.insert(cell).second) continue;
+            next.push_back(cell);
+        }
+    }
+    return seen;
+}
+
+// Each gate of the story is a cell the party reaches from where it arrives,
+// and without it the place beyond cannot be reached: no way round the
+// smoke into the lair, round the hermit's bridge over the lava river, or
+// round the dragon on its bridge to the dais.
+TEST(WorldLair, TheStorysGatesAreTheOnlyWaysOn) {
+    struct Case {
+        const char* what;
+        const char* map;
+        std::pair<int, int> arrival, gate, beyond;
+    };
+    const Case cases[] = {
+        {"the smoke at the Burnt Mountain's mouth", "ermo", {8, 3}, {80, 74}, {80, 75}},
+        {"the hermit's bridge over the lava river", "ermo", {8, 3}, {42, 40}, {56, 44}},
+        {"the smoke of the deep level's hot tunnel", "mina2", {50, 5}, {50, 88}, {50, 90}},
+        {"the dragon's bridge", "dragon2", {50, 95}, {50, 20}, {50, 9}},
+    };
+    for (const Case& c : cases) {
+        WorldGame look(c.map, 1, 1);
+        BuiltMap built(look.dir, c.map);
+        EXPECT_TRUE(Walkable(built, c.arrival, {0, 0}).count(c.gate)) << c.what << ": the gate cannot be reached";
+        EXPECT_TRUE(Walkable(built, c.arrival, {0, 0}).count(c.beyond)) << c.what << ": nothing lies beyond it";
+        EXPECT_FALSE(Walkable(built, c.arrival, c.gate).count(c.beyond)) << c.what << ": a way round it";
     }
 }
 
