@@ -949,8 +949,8 @@ TEST_F(WorldData, EveryStoryTriggerHasItsSceneAndEverySceneWhatItNames) {
 // those that cannot names each by number and name. The stronger arms and
 // armour below are still to be placed by the castle's and the lair's chests
 // and Aldara's shop; the list only shrinks.
-const std::set<int> kArmsNotYetPlaced = {12, 58, 59, 60, 61, 62, 63, 64, 66, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77,
-                                         78, 80, 81, 82, 83, 84, 85, 87, 89, 94};
+const std::set<int> kArmsNotYetPlaced = {12, 58, 59, 60, 61, 62, 63, 64, 66, 68, 69, 70,
+                                         71, 72, 73, 74, 76, 77, 78, 80, 82, 83, 84, 85, 87, 89};
 
 TEST_F(WorldData, EveryItemOfTheCatalogueCanBeHadSomewhere) {
     SetLanguage(0);
