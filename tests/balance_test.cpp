@@ -16,10 +16,11 @@ struct Tally {
     int won = -1, lost = -1, unfinished = -1, of = -1;
 };
 
-Tally Simulate(const std::vector<std::string>& args, const std::string& game = "") {
+Tally Simulate(const std::vector<std::string>& args, const std::string& game = "", int boss = 0) {
     testing_support::ChildRun run{.args = {"battle_sim"}, .folder = testing_support::TestBin()};
     run.args.insert(run.args.end(), args.begin(), args.end());
     run.env = {{"BATTLE_SIM_QUIET", "1"}};
+    if (boss != 0) run.env.push_back({"BATTLE_SIM_BOSS", std::to_string(boss)});
     run.captureOutput = true;
     run.captureErrors = true;
     // The child inherits the test's own environment first, so another game
@@ -47,6 +48,21 @@ TEST(Balance, TheFirstMapsBattlesAreWonByAFreshHero) {
     EXPECT_GE(t.won, 18) << t.lost << " of 20 first fights lost";
 }
 
+// The guardian of the mine against the party that meets it (levels 8, 8
+// and 7): the careful tactic, played through the script driver, heals and
+// casts where the plain one only strikes, and wins clearly more of the
+// same 20 seeds (about 90 % against 60 % over 200). A driver whose keys
+// land in the wrong menus, or a guardian tuned out of reach of care, fails.
+TEST(Balance, CareBeatsTheFirstBossMoreOftenThanPlainBlows) {
+    const Tally plain = Simulate({"mina", "8,8,7", "3", "plain", "20"}, "", 1);
+    const Tally careful = Simulate({"mina", "8,8,7", "3", "careful", "20"}, "", 1);
+    EXPECT_EQ(careful.of, 20);
+    EXPECT_EQ(careful.unfinished, 0);
+    EXPECT_GE(careful.won, 16);
+    EXPECT_GE(careful.won, plain.won + 3) << "plain " << plain.won << ", careful " << careful.won;
+    EXPECT_LE(plain.won, 15) << "plain blows alone should not beat the guardian this often";
+}
+
 // Monsters that nobody survives and that nobody can hurt: every battle is
 // lost, none counted as won or left unfinished by the script's end.
 TEST(Balance, TheSimulatorCountsALostBattleAsLost) {
@@ -62,15 +78,17 @@ TEST(Balance, TheSimulatorCountsALostBattleAsLost) {
     EXPECT_EQ(t.unfinished, 0);
 }
 
-TEST(Balance, TheSimulatorRefusesAnUnknownMapOrTactic) {
+TEST(Balance, TheSimulatorRefusesAnUnknownMapTacticOrLevel) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"nowhere", "1", "1", "plain", "1"}, {"t1", "1", "1", "wild", "1"}}) {
+         {std::vector<std::string>{"nowhere", "1", "1", "plain", "1"}, {"t1", "1", "1", "wild", "1"},
+          {"t1", "1,0", "2", "plain", "1"}}) {
         testing_support::ChildRun run{.args = {"battle_sim"}, .folder = testing_support::TestBin()};
         run.args.insert(run.args.end(), args.begin(), args.end());
         run.captureErrors = true;
         const testing_support::ChildResult result = testing_support::RunChild(run);
         EXPECT_NE(result.status, 0) << args[0] << " " << args[3];
-        EXPECT_NE(result.errors.find(args[0] == "nowhere" ? "nowhere" : "wild"), std::string::npos) << result.errors;
+        const std::string named = args[0] == "nowhere" ? "nowhere" : args[3] == "wild" ? "wild" : "LEVEL";
+        EXPECT_NE(result.errors.find(named), std::string::npos) << result.errors;
     }
 }
 

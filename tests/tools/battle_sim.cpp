@@ -4,7 +4,7 @@
 //   battle_sim MAP LEVEL HEROES TACTIC SEEDS [FIRST_SEED]
 //
 // MAP is a map of the built game (t1, floresta, mina ...), LEVEL the level
-// of every hero, HEROES the party size 1..5, TACTIC "plain", SEEDS the
+// of every hero or one a slot ("8,8,7"; the last one for the slots after), HEROES the party size 1..5, TACTIC "plain", SEEDS the
 // number of battles (seeds FIRST_SEED.., default 1..). TACTIC is "plain"
 // or "careful" (below). It finds the battle
 // program in MORVANE_BIN and the built game in MORVANE_GAME (defaults: the
@@ -265,7 +265,7 @@ void CarefulCommand(const Knowledge& k, const testing_support::BattleCommand& c,
         keys.Press(kEnterKey, 2);
         return;
     }
-    const long keep = healOne ? k.cost[1] : healAll ? k.cost[2] : 0;
+    const long keep = healOne ? 2 * k.cost[1] : healAll ? k.cost[2] : 0;
     // What a blow does on the average (both rolls lie between half and all
     // of their value), against every enemy for a sweeping weapon.
     int living = 0;
@@ -344,9 +344,18 @@ int main(int argc, char** argv) {
     if (argc < 6 || argc > 7)
         Fail("usage: battle_sim MAP LEVEL HEROES TACTIC SEEDS [FIRST_SEED]");
     const std::string map = argv[1], tactic = argv[4];
-    const int level = std::atoi(argv[2]), heroes = std::atoi(argv[3]), seeds = std::atoi(argv[5]);
+    // LEVEL is one level for everyone, or one a slot: "8,8,7".
+    std::vector<int> levels;
+    {
+        std::istringstream in(argv[2]);
+        for (std::string part; std::getline(in, part, ',');) levels.push_back(std::atoi(part.c_str()));
+    }
+    const int heroes = std::atoi(argv[3]), seeds = std::atoi(argv[5]);
+    auto levelOf = [&](int slot) { return levels[size_t(std::min<int>(slot, int(levels.size())) - 1)]; };
     const int firstSeed = argc == 7 ? std::atoi(argv[6]) : 1;
-    if (level < 1 || level > 99) Fail("LEVEL must be 1..99");
+    for (int l : levels)
+        if (l < 1 || l > 99) Fail("LEVEL must be 1..99 (or one a slot: 8,8,7)");
+    if (levels.empty()) Fail("LEVEL must be 1..99 (or one a slot: 8,8,7)");
     if (heroes < 1 || heroes > 5) Fail("HEROES must be 1..5");
     if (seeds < 1) Fail("SEEDS must be 1 or more");
     if (tactic != "plain" && tactic != "careful") Fail("unknown tactic " + tactic + " (known: plain, careful)");
@@ -371,12 +380,11 @@ int main(int argc, char** argv) {
 
     // The party, written afresh before every battle.
     std::vector<std::vector<long>> party(5, std::vector<long>(16, 0));
-    party[0] = RaisedTo(NumbersOf(newgame / "pdata.1", 16), level);
-    for (int slot = 2; slot <= heroes; ++slot) {
+    const std::vector<long> first = NumbersOf(newgame / "pdata.1", 16);
+    for (int slot = 1; slot <= heroes; ++slot) {
         std::vector<long> own = NumbersOf(newgame / ("pdata." + std::to_string(slot)), 16);
-        party[slot - 1] = own[0] > 0 ? RaisedTo(own, level) : party[0];
+        party[slot - 1] = RaisedTo(own[0] > 0 ? own : first, levelOf(slot));
     }
-    const long experience = level > 1 ? 10L << (level - 1) : 0;
 
     Knowledge know;
     if (tactic == "careful") {
@@ -431,7 +439,10 @@ int main(int argc, char** argv) {
                 WriteAll(work / "current" / (family + n), ReadAll(newgame / (family + n)));
         }
         std::vector<long> exps(5, 0);
-        for (int slot = 0; slot < heroes; ++slot) exps[slot] = experience;
+        for (int slot = 0; slot < heroes; ++slot) {
+            const long l = party[size_t(slot)][1];
+            exps[size_t(slot)] = l > 1 ? 10L << (l - 1) : 0;
+        }
         WriteAll(work / "current" / "pexp.dat", Lines(exps));
         WriteAll(work / "current" / "stat.dat",
                  bossNo ? "\"boss\"\r\n" + Lines({bossNo}) : std::string("\"combat\"\r\n"));
@@ -461,7 +472,7 @@ int main(int argc, char** argv) {
         if (!quiet) std::cout << "seed " << seed << " " << outcome << "\n";
     }
     fs::remove_all(work);
-    std::printf("%s%s level %d heroes %d%s: %d won, %d lost, %d unfinished of %d (%.1f %%)\n", map.c_str(), bossNo ? (" boss " + std::to_string(bossNo)).c_str() : "", level, heroes,
+    std::printf("%s%s level %s heroes %d%s: %d won, %d lost, %d unfinished of %d (%.1f %%)\n", map.c_str(), bossNo ? (" boss " + std::to_string(bossNo)).c_str() : "", argv[2], heroes,
                 tactic == "careful" ? " careful" : "", won, lost, unfinished, seeds, 100.0 * won / seeds);
     return 0;
 }
