@@ -68,9 +68,8 @@ constexpr StoryStep kStory[] = {
     {"mina", 3, 4, 3, "camp\r\n"},
     {"mina", 4, 5, 3, "boss\r\n1\r\n"},
     {"mina", 5, 6, 3, "camp\r\n"},
-    // Aldara's scenes, whose cells the capital's map is still to set.
-    {"", 6, 7, 4, "camp\r\n"},
-    {"", 7, 8, 5, "camp\r\n"},
+    {"castelo2", 6, 7, 4, "camp\r\n"},
+    {"cidade", 7, 8, 5, "camp\r\n"},
     {"ermo", 8, 9, 5, "camp\r\n"},
     {"ermo", 9, 10, 5, "camp\r\n", "dragon", 56, 94},
     {"dragon", 10, 11, 5, "camp\r\n", "dragon2", 50, 95},
