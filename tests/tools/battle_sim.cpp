@@ -35,9 +35,10 @@
 // driver.h), answering each command box as the battle's trace shows it:
 // a hero with a healing spell and the MP for it heals a hero below half HP
 // (the weakest; "Heal All" when two are low or it is the only heal), a
-// hero with an attack spell and MP to spare (beyond a heal kept back)
-// casts the strongest one the target does not shrug off on the weakest
-// enemy, and everyone else attacks the weakest enemy. The battle has no
+// hero with an attack spell and MP to spare (beyond two heals a healer
+// keeps back) casts the strongest one the target does not shrug off on the
+// weakest enemy when it does more than a blow would, and everyone else
+// attacks the weakest enemy. The battle has no
 // item command, so the backpack's potions cannot be drunk in a fight. The
 // recording and the trace of each battle stay as BATTLE_SIM_KEEP/seed-N.txt
 // and seed-N.trace when BATTLE_SIM_KEEP names a folder.
