@@ -28,7 +28,18 @@
 //   battle levelup SLOT      the level-up screens of that slot begin
 //   battle end won|lost|fled
 //   roam at MAP X Y FACING   roam waits for input, the party standing
+//                            (once, and again after a step or a dialog)
 //   roam message N           a message window opens in roam
+//   roam chest N             chest N is opened in roam
+//   history scene N          the story program starts scene N
+//   history page             a page or a gift waits for its confirmation
+//   history ask              a yes/no box waits (an inn's night, a purchase)
+//   history shop             a shop's Buy / Sell / Leave menu waits
+//   history list N           a shop's list of N entries waits
+//   history member           a shop asks whose backpack takes the item
+//   title wait               the title picture waits for a key
+//   title menu               the title's menu waits
+//   title slots              Continue's slot chooser waits
 #pragma once
 #include <functional>
 #include <string>
