@@ -170,6 +170,52 @@ TEST(HistoryCounters, TheTownsCountersPlayFromTheBuiltGame) {
     }
 }
 
+// Every shop of the world as the game ships it sells the last ware of its
+// list, the one a list too long for its menu would lose, at its own price,
+// in both languages; the list's window and its price panel stand above the
+// message window.
+TEST(HistoryCounters, EveryShopOfTheWorldSellsTheLastWareOfItsList) {
+    const Scripts scripts = ReadScripts();
+    int shops = 0, language = 0;
+    for (const auto& [number, scene] : scripts.scenes) {
+        if (scene.wares.empty()) continue;
+        ++shops;
+        language = 1 - language;
+        const int last = scene.wares.back();
+        StoryGame game(language);
+        game.SetLine("current/main.dat", 2, N(100000));
+        game.SetLine("current/main.dat", 4, N(1));
+        game.dir.Write("current/pitem.1", Bag({}));
+        game.Story(number);
+        // The pages before the counter, Buy, down to the last ware, yes,
+        // here you are, leave, the pages after it.
+        std::vector<int> keys(size_t(scene.windowsBeforeCounter), kEnter);
+        keys.push_back(kEnter);
+        const size_t list = keys.size();
+        keys.insert(keys.end(), scene.wares.size() - 1, kDown);
+        keys = Then(keys, {kEnter, kEnter, kEnter});
+        keys = Then(keys, kLeave);
+        keys.insert(keys.end(), size_t(scene.windows - scene.windowsBeforeCounter), kEnter);
+        const testing_support::ChildResult run = game.Run(keys, {{list, "wares.png"}});
+        const std::string what = "scene " + std::to_string(number) + ", language " + std::to_string(language);
+        EXPECT_EQ(run.status, 0) << what << ": " << run.errors;
+        EXPECT_EQ(std::stol(game.FileLines("current/main.dat")[1]), 100000 - scripts.prices.at(last)) << what;
+        EXPECT_EQ(game.File("current/pitem.1"), Bag({last})) << what;
+        EXPECT_EQ(game.File("current/stat.dat"), "camp\r\n") << what;
+
+        // Down the column of the list's left frame: its bottom corner comes
+        // before the message window's top frame, with the backdrop between.
+        testing_support::IndexedImage wares = testing_support::ReadIndexedPng(game.dir.path() + "/wares.png");
+        EXPECT_EQ(wares.At(200, 15), 155) << what << ": the list's frame";
+        EXPECT_EQ(wares.At(100, 15), 155) << what << ": the price panel's frame";
+        int gapAt = 0;
+        for (int y = 16; y < 150 && gapAt == 0; ++y)
+            if (wares.At(200, y) != 155 && wares.At(200, y + 1) != 155 && wares.At(200, y + 2) != 155) gapAt = y;
+        EXPECT_GT(gapAt, 16) << what << ": the list runs into the message window";
+    }
+    EXPECT_GE(shops, 2);
+}
+
 // roam saves the party on the cell it came from when a trigger fires, so
 // after the counter the party stands in front of it, can walk away, and
 // steps onto it again to come back.

@@ -74,6 +74,7 @@ inline std::string HeroRecord(int charId, int hp, int hpMax, int mp, int mpMax) 
 struct ScriptScene {
     std::vector<std::vector<std::string>> commands;  // the words of each line that changes something
     int windows = 0;                                 // pages and gifts: one key each
+    int windowsBeforeCounter = 0;                    // those shown before its inn or shop
     bool counter = false;
     long innPrice = 0;
     std::vector<int> wares;
@@ -116,7 +117,10 @@ inline Scripts ReadScripts() {
             if (scene == nullptr) continue;
             if (w[0] == "inn") scene->innPrice = std::stol(w[1]);
             if (w[0] == "ware") scene->wares.push_back(std::stoi(w[1]));
-            if (w[0] == "page" || w[0] == "give") ++scene->windows;
+            if (w[0] == "page" || w[0] == "give") {
+                ++scene->windows;
+                if (!scene->counter) ++scene->windowsBeforeCounter;
+            }
             if (w[0] == "inn" || w[0] == "shop") scene->counter = true;
             if (w[0] == "give" || w[0] == "set" || w[0] == "join" || w[0] == "move" || w[0] == "heal" || w[0] == "next")
                 scene->commands.push_back(w);

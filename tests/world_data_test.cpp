@@ -946,11 +946,7 @@ TEST_F(WorldData, EveryStoryTriggerHasItsSceneAndEverySceneWhatItNames) {
 }
 
 // Every item of the catalogue can be found, bought or given: the list of
-// those that cannot names each by number and name. The stronger arms and
-// armour below are still to be placed by the castle's and the lair's chests
-// and Aldara's shop; the list only shrinks.
-const std::set<int> kArmsNotYetPlaced = {12, 58, 59, 60, 61, 62, 63, 64, 66, 68, 69, 70,
-                                         71, 72, 73, 74, 76, 77, 78, 80, 82, 83, 84, 85, 87, 89};
+// those that cannot names each by number and name.
 
 TEST_F(WorldData, EveryItemOfTheCatalogueCanBeHadSomewhere) {
     SetLanguage(0);
@@ -972,5 +968,5 @@ TEST_F(WorldData, EveryItemOfTheCatalogueCanBeHadSomewhere) {
         for (int16_t id : {heroes.slot[slot].hand1, heroes.slot[slot].hand2, heroes.slot[slot].wear})
             if (id > 0) sources.carried.insert(id);
     const history::SceneBook book = history::ReadSceneBook();
-    EXPECT_EQ(Joined(ItemSourceProblems(world_, book, sources, names, kArmsNotYetPlaced)), "");
+    EXPECT_EQ(Joined(ItemSourceProblems(world_, book, sources, names)), "");
 }
