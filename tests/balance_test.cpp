@@ -51,7 +51,7 @@ TEST(Balance, TheFirstMapsBattlesAreWonByAFreshHero) {
 // The guardian of the mine against the party that meets it (levels 8, 8
 // and 7): the careful tactic, played through the script driver, heals and
 // casts where the plain one only strikes, and wins clearly more of the
-// same 20 seeds (about 90 % against 60 % over 200). A driver whose keys
+// same 20 seeds (about 93 % against 51 % over 600). A driver whose keys
 // land in the wrong menus, or a guardian tuned out of reach of care, fails.
 TEST(Balance, CareBeatsTheFirstBossMoreOftenThanPlainBlows) {
     const Tally plain = Simulate({"mina", "8,8,7", "3", "plain", "20"}, "", 1);
