@@ -24,7 +24,11 @@ constexpr uint64_t kMenuKeyMs = 800;
 constexpr int kPotion = 1;
 // A party with a hero below this share of HP after a battle, and no potion
 // for it, goes to rest.
-constexpr int kRestBelowPercent = 60;
+constexpr int kRestBelowPercent = 40;
+int RestBelowPercent() {
+    const char* chosen = std::getenv("PLAYTHROUGH_REST_PERCENT");
+    return chosen && *chosen ? std::atoi(chosen) : kRestBelowPercent;
+}
 // A playthrough that has not reached its end in this much game time is
 // going round in circles.
 constexpr uint64_t kLongestGameMs = 8ull * 3600 * 1000;
@@ -78,7 +82,7 @@ bool Player::PartyHurt() const {
     for (int slot = 1; slot <= party; ++slot) {
         const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
         if (hero.size() < 5) continue;
-        if (100 * Number(hero[3]) < kRestBelowPercent * Number(hero[4])) return true;
+        if (100 * Number(hero[3]) < RestBelowPercent() * Number(hero[4])) return true;
     }
     return false;
 }
@@ -95,6 +99,17 @@ bool Player::HurtHeroWithPotion(int& slot, int& place) const {
             if (Number(bag[size_t(place)]) == kPotion) return true;
     }
     return false;
+}
+
+int Player::LowestLevel() const {
+    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
+    const int party = main.size() >= 8 ? Number(main[3]) : 1;
+    int lowest = 99;
+    for (int slot = 1; slot <= party; ++slot) {
+        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+        if (hero.size() >= 2) lowest = std::min(lowest, Number(hero[1]));
+    }
+    return lowest;
 }
 
 bool Player::PartyAtLevel(int level) const {
@@ -416,8 +431,12 @@ void Player::ActInRoam(const Goal& g) {
         }
     }
     if (retrain) {
-        // After a fall: the last training once more, a level further, then on.
-        if (PartyAtLevel(lastTrain.number + extraLevels)) {
+        // After a fall: the last training once more, until the weakest hero
+        // is a level above where the saved game left them (a battle given
+        // the same party and the same keys ends the same way), then on.
+        if (retrainLevel == 0) retrainLevel = std::max(lastTrain.number + extraLevels, LowestLevel() + 1);
+        if (PartyAtLevel(retrainLevel)) {
+            retrainLevel = 0;
             retrain = false;
         } else {
             if (at == (trainLeg == 0 ? lastTrain.place : lastTrain.other)) trainLeg ^= 1;
@@ -487,6 +506,7 @@ void Player::ActInRoam(const Goal& g) {
             if (!sawSave) return Fail("the save into slot " + std::to_string(g.number) + " did not run");
             lastSaveSlot = g.number;
             lastSaveGoal = gi;
+            extraLevels = 0;  // a fall from here on trains one level above this point
             return NextGoal();
         }
         menuSent = true;

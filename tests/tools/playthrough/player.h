@@ -14,7 +14,7 @@
 // Item screen; a hero under half HP with none left, one under 60 % without
 // a potion, or one who is down sends the party to rest at the route's inn
 // first; a lost battle is taken up from the last save, after the training
-// before it once more with one more level.
+// before it once more, until the weakest hero has gained a level.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -69,6 +69,7 @@ private:
     int resumeSlot = 0, buyingFor = 1;
     Goal lastTrain;
     bool retrain = false;
+    int retrainLevel = 0;
     int potionsUsed = 0;
     bool lookPressed = false, lookDone = false;
     bool menuSent = false;
@@ -106,6 +107,7 @@ private:
     // A hero under half HP, not down, with a potion in the backpack (its place).
     bool HurtHeroWithPotion(int& slot, int& place) const;
     bool PartyAtLevel(int level) const;
+    int LowestLevel() const;
     int Stage() const;
 };
 
