@@ -4,8 +4,9 @@
 // files hold what they held when it was recorded (the story stage, the
 // party's size, its map and cell, the program that comes next), and the
 // session ends where the recording did. The suite replays the first part
-// (the opening, a save and its Continue from the title, the first boss);
-// PLAYTHROUGH_FULL=1 (tools/replay-playthrough) replays it to the ending.
+// (the opening, a save and its Continue from the title, then the first
+// boss, or the first hero joining in a recording that stops before it);
+// PLAYTHROUGH_FULL=1 (tools/replay-playthrough) replays all of it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,7 +104,7 @@ TEST(Playthrough, TheRecordingReplaysScenesSaveContinueAndBossesAsRecorded) {
         if (replay.trace[k].event == "end history 0" && replay.trace[k + 1].event == "run fight")
             for (size_t j = k + 2; j < replay.trace.size() && replay.trace[j].event != "end fight 0"; ++j)
                 bossWon = bossWon || replay.trace[j].event == "battle end won";
-    if (recording.firstPartMs > 0) EXPECT_TRUE(bossWon) << "a boss battle called by a scene and won";
+    if (full ? recording.reachedEnd : recording.firstPartBoss) EXPECT_TRUE(bossWon) << "a boss battle called by a scene and won";
     if (full && recording.reachedEnd) {
         // The ending's "quit" takes the launcher back to the title.
         ASSERT_FALSE(replay.checkpoints.empty());

@@ -82,7 +82,10 @@ bool Player::PartyHurt() const {
     for (int slot = 1; slot <= party; ++slot) {
         const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
         if (hero.size() < 5) continue;
-        if (100 * Number(hero[3]) < RestBelowPercent() * Number(hero[4])) return true;
+        // Each fall since the last save makes the party rest sooner: the
+        // same choices would meet the same end.
+        const int percent = std::min(90, RestBelowPercent() + 10 * fallsSinceSave);
+        if (100 * Number(hero[3]) < percent * Number(hero[4])) return true;
     }
     return false;
 }
@@ -214,7 +217,13 @@ std::string Player::Answer(uint64_t askMs, const std::vector<TraceLine>& fresh) 
     for (const TraceLine& line : fresh) See(line);
     if (!fresh.empty()) lastNews = askMs;
     Checkpoint checkpoint;
-    if (watch.Take(gameDir, checkpoint)) checkpoints.push_back({askMs, checkpoint});
+    if (watch.Take(gameDir, checkpoint)) {
+        // Without a boss yet, the first part ends with the first hero who
+        // joins after a Continue.
+        if (continued && heroJoinedMs == 0 && !checkpoints.empty() && checkpoint.party > checkpoints.back().second.party)
+            heroJoinedMs = askMs;
+        checkpoints.push_back({askMs, checkpoint});
+    }
     if (now > kLongestGameMs) Fail("still playing after " + std::to_string(kLongestGameMs / 3600000) + " hours of game time, at route line " + std::to_string(goals[gi].line));
     if (!finished) Act();
     if (finished && failure.empty()) {
@@ -287,7 +296,8 @@ void Player::ActOnTitle(const Goal& g) {
         if (g.kind != "start" && g.kind != "continue") {
             // The party fell (or the game ended early): back to the last save.
             if (lastSaveSlot == 0) return Fail("the party fell before any save, at goal line " + std::to_string(g.line));
-            if (++gameOvers > 6) return Fail("the party keeps falling, at goal line " + std::to_string(g.line));
+            ++fallsSinceSave;
+            if (++gameOvers > 12) return Fail("the party keeps falling, at goal line " + std::to_string(g.line));
             ++extraLevels;
             // The training that came before the save the game goes back to.
             retrain = false;
@@ -319,6 +329,7 @@ void Player::ActOnTitle(const Goal& g) {
         keys.push_back(kEnter);
         KeySequence(keys, kMenuKeyMs);
         resumeSlot = 0;
+        continued = true;
         if (g.kind == "continue") NextGoal();
         return;
     }
@@ -507,6 +518,7 @@ void Player::ActInRoam(const Goal& g) {
             lastSaveSlot = g.number;
             lastSaveGoal = gi;
             extraLevels = 0;  // a fall from here on trains one level above this point
+            fallsSinceSave = 0;
             return NextGoal();
         }
         menuSent = true;

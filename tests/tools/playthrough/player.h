@@ -14,7 +14,8 @@
 // Item screen; a hero under half HP with none left, one under 60 % without
 // a potion, or one who is down sends the party to rest at the route's inn
 // first; a lost battle is taken up from the last save, after the training
-// before it once more, until the weakest hero has gained a level.
+// before it once more, until the weakest hero has gained a level, and with
+// rests sooner (10 % of HP more for each fall since that save).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,8 @@ struct Player {
     const std::vector<std::pair<uint64_t, Checkpoint>>& Checkpoints() const { return checkpoints; }
     // When the first boss's goal was reached (0: not yet).
     uint64_t FirstPartMs() const { return firstPartMs; }
+    // When the first hero joined after a Continue (0: none did).
+    uint64_t HeroJoinedMs() const { return heroJoinedMs; }
     int Battles() const { return battles; }
     int GameOvers() const { return gameOvers; }
 
@@ -70,6 +73,7 @@ private:
     Goal lastTrain;
     bool retrain = false;
     int retrainLevel = 0;
+    int fallsSinceSave = 0;
     int potionsUsed = 0;
     bool lookPressed = false, lookDone = false;
     bool menuSent = false;
@@ -86,7 +90,8 @@ private:
     bool finished = false;
     std::string failure;
     std::vector<std::pair<uint64_t, Checkpoint>> checkpoints;  // with the ask that took each
-    uint64_t firstPartMs = 0;
+    uint64_t firstPartMs = 0, heroJoinedMs = 0;
+    bool continued = false;
     std::string out;  // the lines of this answer
     uint64_t now = 0;
 

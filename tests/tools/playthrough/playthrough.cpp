@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
         recording.seed = seed;
         recording.route = argv[1];
         for (const auto& [ms, c] : player.Checkpoints()) recording.checks.push_back({ms, c.Text()});
-        recording.firstPartMs = player.FirstPartMs();
+        recording.firstPartMs = player.FirstPartMs() ? player.FirstPartMs() : player.HeroJoinedMs();
+        recording.firstPartBoss = player.FirstPartMs() != 0;
         recording.reachedEnd = player.Finished() && player.Failure().empty();
         std::ifstream in(script);
         recording.script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

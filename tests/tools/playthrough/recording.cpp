@@ -13,7 +13,7 @@ void WriteRecording(const std::string& file, const Recording& r) {
     std::ofstream out(file, std::ios::binary);
     out << "# A playthrough of a new game, made by tests/tools/playthrough from the route below;\n"
            "# replay it with MORVANE_SCRIPT=this file and MORVANE_SEED=the seed.\n";
-    out << "# seed " << r.seed << "\n# route " << r.route << "\n# first part " << r.firstPartMs << "\n";
+    out << "# seed " << r.seed << "\n# route " << r.route << "\n# first part " << r.firstPartMs << (r.firstPartBoss ? " boss" : " hero") << "\n";
     out << (r.reachedEnd ? "# reached the ending\n" : "# stopped before the ending\n");
     for (const CheckAt& check : r.checks) out << "# check " << check.ms << " " << check.text << "\n";
     out << r.script;
@@ -27,7 +27,10 @@ Recording ReadRecording(const std::string& file) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# seed ", 0) == 0) r.seed = line.substr(7);
         else if (line.rfind("# route ", 0) == 0) r.route = line.substr(8);
-        else if (line.rfind("# first part ", 0) == 0) r.firstPartMs = std::strtoull(line.c_str() + 13, nullptr, 10);
+        else if (line.rfind("# first part ", 0) == 0) {
+            r.firstPartMs = std::strtoull(line.c_str() + 13, nullptr, 10);
+            r.firstPartBoss = line.size() > 5 && line.compare(line.size() - 5, 5, " boss") == 0;
+        }
         else if (line == "# reached the ending") r.reachedEnd = true;
         else if (line.rfind("# check ", 0) == 0) {
             const size_t blank = line.find(' ', 8);

@@ -4,7 +4,7 @@
 // as nothing).
 //   # seed 7
 //   # route tests/playthrough/route.txt
-//   # first part 1234567
+//   # first part 1234567 boss    (or "hero": the first hero joining after a Continue)
 //   # reached the ending
 //   # check 48771 scene 0 stage 1 party 1 at vila 50 60 then roam
 //   1000 ask
@@ -27,6 +27,7 @@ struct Recording {
     std::string seed, route;
     uint64_t firstPartMs = 0;  // the first part ends here: the first boss won, saved and continued before
     bool reachedEnd = false;   // the route was played to the ending
+    bool firstPartBoss = false;  // the first part ends with the first boss, else with a hero joining
     std::vector<CheckAt> checks;
     std::string script;  // the script lines, as they were played
 };
