@@ -11,7 +11,12 @@
 // bin and game folders next to this program's folder), and prints one line
 // a battle ("seed 7 won", "lost", "unfinished") unless BATTLE_SIM_QUIET is
 // set, then a summary line:
-//   MAP level L heroes N: W won, L lost, U unfinished of S (P %)
+//   MAP level L heroes N: W won, L lost, U unfinished of S (P %), HP lost
+//   M % mean, Q % at 9 in 10, gold G
+// where M is the mean over the battles won of the share of the party's
+// HP lost (what the heroes lack of their maximum at the end, over the
+// maximum), Q the share that nine battles won in ten stay at or below,
+// and G the mean gold a battle won pays.
 //
 // The party: hero 1 is the new game's starting record (content/newgame),
 // raised to LEVEL by the level-up rule: every level gained gives its bonus
@@ -334,6 +339,37 @@ std::string CarefulBattle(const Knowledge& k, const fs::path& bin, const fs::pat
     return ReadAll(work / "current" / "stat.dat");
 }
 
+constexpr long kStartMoney = 100;
+
+// The share of the party's HP a won battle cost: what the heroes lack of
+// their maximum afterwards over the maximum (a level-up adds to both).
+double HpLostShare(const fs::path& work, int heroes) {
+    long lack = 0, most = 0;
+    for (int slot = 1; slot <= heroes; ++slot) {
+        const std::vector<long> hero = NumbersOf(work / "current" / ("pdata." + std::to_string(slot)), 16);
+        lack += hero[4] - std::max(0L, hero[3]);
+        most += hero[4];
+    }
+    return most > 0 ? double(lack) / double(most) : 0.0;
+}
+
+// The party's gold: the second line of main.dat.
+long MoneyOf(const fs::path& work) {
+    std::istringstream in(ReadAll(work / "current" / "main.dat"));
+    std::string name;
+    long money = 0;
+    if (!std::getline(in, name) || !(in >> money)) Fail("main.dat after the battle holds no gold");
+    return money;
+}
+
+// The share that 9 battles in 10 stay at or below (the nearest rank).
+double NinthDecile(std::vector<double> shares) {
+    if (shares.empty()) return 0.0;
+    std::sort(shares.begin(), shares.end());
+    const size_t rank = (shares.size() * 9 + 9) / 10;  // ceil(0.9 n)
+    return shares[rank - 1];
+}
+
 fs::path FolderOf(const char* variable, const fs::path& fallback) {
     const char* value = std::getenv(variable);
     return value && *value ? fs::path(value) : fallback;
@@ -429,10 +465,12 @@ int main(int argc, char** argv) {
     }
 
     int won = 0, lost = 0, unfinished = 0;
+    std::vector<double> hpLost;  // by battle won: the share of the party's HP lost
+    long goldWon = 0;
     const bool quiet = std::getenv("BATTLE_SIM_QUIET") != nullptr;
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         WriteAll(work / "current" / "main.dat",
-                 "Ryahn   \r\n" + Lines({100, 0, heroes, 50, 50}) + map + "   \r\n" + Lines({1}));
+                 "Ryahn   \r\n" + Lines({kStartMoney, 0, heroes, 50, 50}) + map + "   \r\n" + Lines({1}));
         for (int slot = 1; slot <= 5; ++slot) {
             const std::string n = std::to_string(slot);
             WriteAll(work / "current" / ("pdata." + n), Lines(party[slot - 1]));
@@ -464,6 +502,8 @@ int main(int argc, char** argv) {
         if (status == 0 && mode.rfind("camp", 0) == 0) {
             ++won;
             outcome = "won";
+            hpLost.push_back(HpLostShare(work, heroes));
+            goldWon += MoneyOf(work) - kStartMoney;
         } else if (status == 0 && mode.rfind("quit", 0) == 0) {
             ++lost;
             outcome = "lost";
@@ -473,7 +513,13 @@ int main(int argc, char** argv) {
         if (!quiet) std::cout << "seed " << seed << " " << outcome << "\n";
     }
     fs::remove_all(work);
-    std::printf("%s%s level %s heroes %d%s: %d won, %d lost, %d unfinished of %d (%.1f %%)\n", map.c_str(), bossNo ? (" boss " + std::to_string(bossNo)).c_str() : "", argv[2], heroes,
-                tactic == "careful" ? " careful" : "", won, lost, unfinished, seeds, 100.0 * won / seeds);
+    double meanLost = 0;
+    for (double share : hpLost) meanLost += share;
+    if (!hpLost.empty()) meanLost /= double(hpLost.size());
+    std::printf("%s%s level %s heroes %d%s: %d won, %d lost, %d unfinished of %d (%.1f %%), HP lost %.1f %% mean, "
+                "%.1f %% at 9 in 10, gold %.1f\n",
+                map.c_str(), bossNo ? (" boss " + std::to_string(bossNo)).c_str() : "", argv[2], heroes,
+                tactic == "careful" ? " careful" : "", won, lost, unfinished, seeds, 100.0 * won / seeds,
+                100.0 * meanLost, 100.0 * NinthDecile(hpLost), won ? double(goldWon) / won : 0.0);
     return 0;
 }
