@@ -22,6 +22,8 @@ constexpr uint64_t kWidgetReadyMs = 600;
 constexpr uint64_t kMenuKeyMs = 800;
 // Item 1 brings its holder back to full HP.
 constexpr int kPotion = 1;
+// Item 2 brings its holder back to full MP.
+constexpr int kTonic = 2;
 // A party with a hero below this share of HP after a battle, and no potion
 // for it, goes to rest.
 constexpr int kRestBelowPercent = 40;
@@ -88,6 +90,35 @@ bool Player::PartyHurt() const {
         if (100 * Number(hero[3]) < percent * Number(hero[4])) return true;
     }
     return false;
+}
+
+bool Player::HeroToRefresh(int& slot, int& place) const {
+    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
+    const int party = main.size() >= 8 ? Number(main[3]) : 1;
+    for (slot = 1; slot <= party; ++slot) {
+        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+        if (hero.size() < 7 || Number(hero[3]) == 0) continue;
+        const bool wantsHp = Number(hero[3]) < Number(hero[4]), wantsMp = Number(hero[5]) < Number(hero[6]);
+        const std::vector<std::string> bag = StateLines(gameDir, "pitem." + std::to_string(slot));
+        const int count = bag.empty() ? 0 : Number(bag[0]);
+        for (place = 1; place <= count && place < int(bag.size()); ++place) {
+            const int item = Number(bag[size_t(place)]);
+            if ((item == kPotion && wantsHp) || (item == kTonic && wantsMp)) return true;
+        }
+    }
+    return false;
+}
+
+void Player::UseItem(int slot, int place) {
+    std::vector<int> keys = {kEnter, kDown, kEnter};
+    for (int k = 1; k < slot; ++k) keys.push_back(kDown);
+    keys.push_back(kEnter);
+    for (int k = 1; k < place; ++k) keys.push_back(kDown);
+    keys.push_back(kEnter);  // the item
+    keys.push_back(kEnter);  // Use
+    keys.push_back(kEsc);    // and out of the menu
+    KeySequence(keys, kMenuKeyMs);
+    standing = false;
 }
 
 bool Player::HurtHeroWithPotion(int& slot, int& place) const {
@@ -192,7 +223,13 @@ void Player::See(const TraceLine& line) {
     }
 }
 
+int Player::MaxDetours() const {
+    const char* chosen = std::getenv("PLAYTHROUGH_DETOURS");
+    return chosen && *chosen ? std::atoi(chosen) : 1000;
+}
+
 void Player::NextGoal() {
+    detoursThisGoal = 0;
     if (std::getenv("PLAYTHROUGH_LOG") && gi < goals.size()) {
         const std::vector<std::string> main = StateLines(gameDir, "main.dat");
         std::fprintf(stderr, "%llu ms: done route line %d: %s ($%s)\n", (unsigned long long)now, goals[gi].line, goals[gi].text.c_str(),
@@ -416,18 +453,16 @@ void Player::ActInRoam(const Goal& g) {
             checkHurt = true;
             if (std::getenv("PLAYTHROUGH_LOG"))
                 std::fprintf(stderr, "%llu ms: hero %d drinks the potion of place %d\n", (unsigned long long)now, slot, place);
-            std::vector<int> keys = {kEnter, kDown, kEnter};
-            for (int k = 1; k < slot; ++k) keys.push_back(kDown);
-            keys.push_back(kEnter);
-            for (int k = 1; k < place; ++k) keys.push_back(kDown);
-            keys.push_back(kEnter);  // the potion
-            keys.push_back(kEnter);  // Use
-            keys.push_back(kEsc);    // and out of the menu
-            KeySequence(keys, kMenuKeyMs);
-            standing = false;
-            return;
+            return UseItem(slot, place);
         }
-        if (haveRestInn && PartyHurt()) detour = true;
+        // PLAYTHROUGH_DETOURS=N goes back to the inn at most N times on the
+        // way to one goal (as often as it takes while training), for a far
+        // goal that would otherwise be walked towards and away from for ever.
+        const bool training = retrain || g.kind == "train";
+        if (haveRestInn && (training || detoursThisGoal < MaxDetours()) && PartyHurt()) {
+            detour = true;
+            ++detoursThisGoal;
+        }
         if (std::getenv("PLAYTHROUGH_LOG"))
             std::fprintf(stderr, "%llu ms: after a battle, %s\n", (unsigned long long)now, detour ? "to the inn" : "on");
     }
@@ -476,6 +511,14 @@ void Player::ActInRoam(const Goal& g) {
         if (at == g.place) return Fail("the story cell " + Describe(g.place) + " called no scene (route line " + std::to_string(g.line) + ")");
         const Place target = g.place;
         return WalkTowards([target](const Place& p) { return p == target; }, Describe(target));
+    }
+    if (k == "refresh") {
+        int slot = 0, place = 0;
+        if (refreshes < 40 && HeroToRefresh(slot, place)) {
+            ++refreshes;
+            return UseItem(slot, place);
+        }
+        return NextGoal();
     }
     if (k == "boss") {
         if (bossWon) {

@@ -74,7 +74,7 @@ private:
     bool retrain = false;
     int retrainLevel = 0;
     int fallsSinceSave = 0;
-    int potionsUsed = 0;
+    int potionsUsed = 0, refreshes = 0, detoursThisGoal = 0;
     bool lookPressed = false, lookDone = false;
     bool menuSent = false;
     bool sawSave = false;
@@ -111,8 +111,13 @@ private:
     bool PartyHurt() const;
     // A hero under half HP, not down, with a potion in the backpack (its place).
     bool HurtHeroWithPotion(int& slot, int& place) const;
+    // A hero short of HP with a potion, or of MP with a tonic (its place).
+    bool HeroToRefresh(int& slot, int& place) const;
+    // The field menu's Item screen: the hero of `slot` uses the item of `place`.
+    void UseItem(int slot, int place);
     bool PartyAtLevel(int level) const;
     int LowestLevel() const;
+    int MaxDetours() const;
     int Stage() const;
 };
 

@@ -55,7 +55,7 @@ std::vector<Goal> ReadRoute(const std::string& file) {
         if (!(r.in >> g.kind)) continue;
         g.line = lineNo;
         g.text = text;
-        if (g.kind == "start" || g.kind == "quit" || g.kind == "end") {
+        if (g.kind == "start" || g.kind == "quit" || g.kind == "end" || g.kind == "refresh") {
         } else if (g.kind == "continue" || g.kind == "save" || g.kind == "boss") {
             g.number = r.Number();
         } else if (g.kind == "walk" || g.kind == "look" || g.kind == "inn" || g.kind == "rest") {

@@ -13,6 +13,8 @@
 //                              battle first rests at this inn (MAP X Y its counter)
 //   train LEVEL MAP X1 Y1 X2 Y2  walk between the two cells until every
 //                              hero of the party reaches LEVEL
+//   refresh                    every hero short of HP drinks potions, short of
+//                              MP tonics, from their own backpacks
 //   save SLOT                  the field menu's System, Save, into the slot
 //   quit                       the field menu's System, Quit: to the title
 //   end                        the last scene's "quit": back at the title
