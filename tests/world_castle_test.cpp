@@ -31,15 +31,7 @@ void SetStage(WorldGame& game, int stage) {
 }
 
 TEST(WorldCastle, TheDoorAndTheStairsLeadBetweenTheFloorsBothWays) {
-    struct Case {
-        const char* what;
-        const char* map;
-        int x, y, arrow;
-        const char* toMap;
-        int toX, toY;
-        const char* song;  // nullptr: the town's song is not the castle's to check
-    };
-    const Case cases[] = {
+    const ExitWalk cases[] = {
         {"in at the castle's door", "cidade", 50, 18, kUp, "castelo", 50, 93, "midi\\castelo.mid"},
         {"out through the gate hall's door", "castelo", 50, 95, kDown, "cidade", 50, 18, nullptr},
         {"out through the door, its left side", "castelo", 49, 95, kDown, "cidade", 50, 18, nullptr},
@@ -54,21 +46,7 @@ TEST(WorldCastle, TheDoorAndTheStairsLeadBetweenTheFloorsBothWays) {
         {"up from the cellars, the stairs' left side", "porao", 9, 9, kUp, "castelo", 10, 71, "midi\\castelo.mid"},
         {"up from the cellars, the stairs' right side", "porao", 11, 9, kUp, "castelo", 10, 71, "midi\\castelo.mid"},
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        Script script;
-        script.Press(c.arrow, 3000, 600);
-        EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
-        EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
-        std::vector<std::string> state = game.State();
-        ASSERT_EQ(state.size(), 8u) << c.what;
-        EXPECT_EQ(state[6], MapField(c.toMap)) << c.what;
-        EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
-        EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
-        std::string trace = game.Trace();
-        EXPECT_EQ(Count(trace, "music load "), 2u) << c.what << ": the first map and the one the exit leads to\n" << trace;
-        if (c.song != nullptr) EXPECT_EQ(LastSongLoaded(trace), c.song) << c.what;
-    }
+    for (const ExitWalk& c : cases) CheckExitWalk(c);
 }
 
 // Up the red runner of the great hall to the throne, and along the long
@@ -101,9 +79,12 @@ TEST(WorldCastle, TheHallsHaveNoBattlesAndTheCellarsDo) {
         std::vector<std::string> state = game.State();
         ASSERT_EQ(state.size(), 8u) << c.what;
         EXPECT_EQ(state[6], MapField(c.map)) << c.what;
-        if (c.stopX != 0) EXPECT_EQ(state[4], menu::NumberText(c.stopX)) << c.what;
+        if (c.stopX != 0) {
+            EXPECT_EQ(state[4], menu::NumberText(c.stopX)) << c.what;
+        } else {
+            EXPECT_LT(std::stoi(state[4]), c.x - 20) << c.what << ": the walk went along the gallery";
+        }
         EXPECT_EQ(state[5], menu::NumberText(c.stopY)) << c.what;
-        if (c.stopX == 0) EXPECT_LT(std::stoi(state[4]), c.x - 20) << c.what << ": the walk went along the gallery";
     }
 }
 

@@ -110,6 +110,51 @@ struct BuiltMap {
     }
 };
 
+// A step through an exit: the party on a cell of a map presses an arrow
+// and stands on a cell of another map, whose song plays (nullptr: the song
+// is not this case's to check).
+struct ExitWalk {
+    const char* what;
+    const char* map;
+    int x, y, arrow;
+    const char* toMap;
+    int toX, toY;
+    const char* song = nullptr;
+};
+
+inline void CheckExitWalk(const ExitWalk& c) {
+    WorldGame game(c.map, c.x, c.y);
+    Script script;
+    script.Press(c.arrow, 3000, 600);
+    EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
+    EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
+    std::vector<std::string> state = game.State();
+    ASSERT_EQ(state.size(), 8u) << c.what;
+    EXPECT_EQ(state[6], MapField(c.toMap)) << c.what;
+    EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
+    EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
+    std::string trace = game.Trace();
+    EXPECT_EQ(Count(trace, "music load "), 2u) << c.what << ": the first map and the one the exit leads to\n" << trace;
+    if (c.song != nullptr) {
+        EXPECT_EQ(LastSongLoaded(trace), c.song) << c.what;
+    }
+}
+
+// A map loaded on its arrival cell plays its own song, started once.
+struct Arrival {
+    const char* map;
+    int x, y;
+    const char* song;
+};
+
+inline void CheckArrival(const Arrival& c) {
+    WorldGame game(c.map, c.x, c.y);
+    EXPECT_EQ(game.Roam(Script().Stop(3000)), 0) << c.map;
+    EXPECT_EQ(game.Read("stat.dat"), "camp\r\n") << c.map << ": the map was loaded to its end";
+    EXPECT_EQ(LastSongLoaded(game.Trace()), c.song) << c.map;
+    EXPECT_EQ(Count(game.Trace(), " music start"), 1u) << c.map;
+}
+
 // Opens every chest of the maps from a walkable cell beside it, each in a
 // game of its own, and checks the backpack or the purse gets what the new
 // game's chest file holds and the chest is empty after. Returns how many

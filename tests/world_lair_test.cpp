@@ -49,14 +49,7 @@ TEST(WorldLair, EachMapLoadsOnItsArrivalCellWithItsOwnSong) {
 }
 
 TEST(WorldLair, ExitsLeadToTheScorchedLandsTheDeepLevelAndTheLairAndBack) {
-    struct Case {
-        const char* what;
-        const char* map;
-        int x, y, arrow;
-        const char* toMap;
-        int toX, toY;
-    };
-    const Case cases[] = {
+    const ExitWalk cases[] = {
         {"down the pass's old quarry road", "passo", 79, 88, kDown, "ermo", 8, 3},
         {"down the quarry road, its right side", "passo", 80, 88, kDown, "ermo", 8, 3},
         {"up the quarry road, back to the pass", "ermo", 8, 2, kUp, "passo", 80, 87},
@@ -79,19 +72,7 @@ TEST(WorldLair, ExitsLeadToTheScorchedLandsTheDeepLevelAndTheLairAndBack) {
         {"up the stair, its left side", "dragon2", 49, 99, kDown, "dragon", 50, 9},
         {"up the stair, its right side", "dragon2", 51, 99, kDown, "dragon", 50, 9},
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        Script script;
-        script.Press(c.arrow, 3000, 600);
-        EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
-        EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
-        std::vector<std::string> state = game.State();
-        ASSERT_EQ(state.size(), 8u) << c.what;
-        EXPECT_EQ(state[6], MapField(c.toMap)) << c.what;
-        EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
-        EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
-        EXPECT_EQ(Count(game.Trace(), "music load "), 2u) << c.what << ": the first map and the one the exit leads to";
-    }
+    for (const ExitWalk& c : cases) CheckExitWalk(c);
 }
 
 // The cells a party can walk to from `start` on a built map, with `closed`

@@ -23,34 +23,15 @@ using testing_support::kRight;
 using testing_support::kUp;
 
 TEST(WorldMaps, EachNewMapLoadsOnItsArrivalCellWithItsOwnSong) {
-    struct Case {
-        const char* map;
-        int x, y;
-        const char* song;
-    };
-    const Case cases[] = {
+    const Arrival cases[] = {
         {"floresta", 4, 50, "midi\\bosque.mid"},
         {"mina", 50, 95, "midi\\gruta.mid"},
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        EXPECT_EQ(game.Roam(Script().Stop(3000)), 0) << c.map;
-        EXPECT_EQ(game.Read("stat.dat"), "camp\r\n") << c.map << ": the map was loaded to its end";
-        EXPECT_EQ(LastSongLoaded(game.Trace()), c.song) << c.map;
-        EXPECT_EQ(Count(game.Trace(), " music start"), 1u) << c.map;
-    }
+    for (const Arrival& c : cases) CheckArrival(c);
 }
 
 TEST(WorldMaps, ExitsLeadFromTheFieldsIntoTheNewMapsAndBack) {
-    struct Case {
-        const char* what;
-        const char* map;
-        int x, y, arrow;
-        const char* toMap;
-        int toX, toY;
-        const char* song;
-    };
-    const Case cases[] = {
+    const ExitWalk cases[] = {
         {"the fields' east edge, walking right", "t1", 88, 49, kRight, "floresta", 4, 50, "midi\\bosque.mid"},
         {"the fields' east edge, a row lower", "t1", 88, 50, kRight, "floresta", 4, 50, "midi\\bosque.mid"},
         {"the fields' east edge, walking down", "t1", 89, 47, kDown, "floresta", 4, 50, "midi\\bosque.mid"},
@@ -62,21 +43,7 @@ TEST(WorldMaps, ExitsLeadFromTheFieldsIntoTheNewMapsAndBack) {
         {"out of the mine, its left side", "mina", 49, 98, kDown, "t1", 58, 19, "midi\\campo.mid"},
         {"out of the mine, its right side", "mina", 51, 98, kDown, "t1", 58, 19, "midi\\campo.mid"},
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        Script script;
-        script.Press(c.arrow, 3000, 600);
-        EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
-        EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
-        std::vector<std::string> state = game.State();
-        ASSERT_EQ(state.size(), 8u) << c.what;
-        EXPECT_EQ(state[6], (std::string(c.toMap) + "        ").substr(0, 8)) << c.what;
-        EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
-        EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
-        std::string trace = game.Trace();
-        EXPECT_EQ(Count(trace, "music load "), 2u) << c.what << ": the first map and the one the exit leads to\n" << trace;
-        EXPECT_EQ(LastSongLoaded(trace), c.song) << c.what;
-    }
+    for (const ExitWalk& c : cases) CheckExitWalk(c);
 }
 
 TEST(WorldMaps, EveryChestOfTheNewMapsOpensFromBesideItAndGivesItsContent) {

@@ -24,35 +24,16 @@ using testing_support::kRight;
 using testing_support::kUp;
 
 TEST(WorldTown, EachNewMapLoadsOnItsArrivalCellWithItsOwnSong) {
-    struct Case {
-        const char* map;
-        int x, y;
-        const char* song;
-    };
-    const Case cases[] = {
+    const Arrival cases[] = {
         {"passo", 3, 50, "midi\\serra.mid"},     // from the forest
         {"passo", 70, 3, "midi\\serra.mid"},     // from the town
         {"cidade", 50, 97, "midi\\aldara.mid"},  // from the pass
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        EXPECT_EQ(game.Roam(Script().Stop(3000)), 0) << c.map;
-        EXPECT_EQ(game.Read("stat.dat"), "camp\r\n") << c.map << ": the map was loaded to its end";
-        EXPECT_EQ(LastSongLoaded(game.Trace()), c.song) << c.map;
-        EXPECT_EQ(Count(game.Trace(), " music start"), 1u) << c.map;
-    }
+    for (const Arrival& c : cases) CheckArrival(c);
 }
 
 TEST(WorldTown, ExitsLeadFromTheForestOverThePassToTheTownAndBack) {
-    struct Case {
-        const char* what;
-        const char* map;
-        int x, y, arrow;
-        const char* toMap;
-        int toX, toY;
-        const char* song;
-    };
-    const Case cases[] = {
+    const ExitWalk cases[] = {
         {"past the forest's fallen trunks, walking down", "floresta", 94, 50, kDown, "passo", 3, 50, "midi\\serra.mid"},
         {"past the forest's fallen trunks, walking right", "floresta", 93, 51, kRight, "passo", 3, 50, "midi\\serra.mid"},
         {"the foot of the pass, back to the forest", "passo", 2, 50, kLeft, "floresta", 92, 50, "midi\\bosque.mid"},
@@ -65,21 +46,7 @@ TEST(WorldTown, ExitsLeadFromTheForestOverThePassToTheTownAndBack) {
         {"the town's south road, its left side", "cidade", 49, 99, kDown, "passo", 70, 3, "midi\\serra.mid"},
         {"the town's south road, its right side", "cidade", 51, 99, kDown, "passo", 70, 3, "midi\\serra.mid"},
     };
-    for (const Case& c : cases) {
-        WorldGame game(c.map, c.x, c.y);
-        Script script;
-        script.Press(c.arrow, 3000, 600);
-        EXPECT_EQ(game.Roam(QuitThroughTheFieldMenu(script, 6000)), 0) << c.what;
-        EXPECT_EQ(game.Read("stat.dat"), "quit\r\n") << c.what;
-        std::vector<std::string> state = game.State();
-        ASSERT_EQ(state.size(), 8u) << c.what;
-        EXPECT_EQ(state[6], MapField(c.toMap)) << c.what;
-        EXPECT_EQ(state[4], menu::NumberText(c.toX)) << c.what;
-        EXPECT_EQ(state[5], menu::NumberText(c.toY)) << c.what;
-        std::string trace = game.Trace();
-        EXPECT_EQ(Count(trace, "music load "), 2u) << c.what << ": the first map and the one the exit leads to\n" << trace;
-        EXPECT_EQ(LastSongLoaded(trace), c.song) << c.what;
-    }
+    for (const ExitWalk& c : cases) CheckExitWalk(c);
 }
 
 // From the south gate up the avenue to the market square: thirty steps in
