@@ -104,7 +104,9 @@ TEST(Playthrough, TheRecordingReplaysScenesSaveContinueAndBossesAsRecorded) {
         if (replay.trace[k].event == "end history 0" && replay.trace[k + 1].event == "run fight")
             for (size_t j = k + 2; j < replay.trace.size() && replay.trace[j].event != "end fight 0"; ++j)
                 bossWon = bossWon || replay.trace[j].event == "battle end won";
-    if (full ? recording.reachedEnd : recording.firstPartBoss) EXPECT_TRUE(bossWon) << "a boss battle called by a scene and won";
+    if (full ? recording.reachedEnd : recording.firstPartBoss) {
+        EXPECT_TRUE(bossWon) << "a boss battle called by a scene and won";
+    }
     if (full && recording.reachedEnd) {
         // The ending's "quit" takes the launcher back to the title.
         ASSERT_FALSE(replay.checkpoints.empty());
