@@ -110,6 +110,35 @@ TEST(HistoryStory, EachSceneIsCalledAtTheStageTheSceneBeforeLeavesAndChangesTheP
     EXPECT_TRUE(amulet) << "the Sun Amulet after the guardian";
 }
 
+// The miners' shrine below the old hall's door, as the game ships it: the
+// heroes of the party come away with full HP and MP, the purse untouched,
+// the party where it stood.
+TEST(HistoryStory, TheMinersShrineRestoresThePartyForFree) {
+    StoryGame game;
+    game.SetLine("current/main.dat", 4, N(3));
+    for (int slot = 1; slot <= 3; ++slot) {
+        game.SetLine("current/pdata." + std::to_string(slot), 4, N(1));
+        game.SetLine("current/pdata." + std::to_string(slot), 6, N(0));
+    }
+    const std::vector<std::string> before = game.FileLines("current/main.dat");
+    game.Story(54);
+    testing_support::ChildResult run = game.Run({kEnter, kEnter});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> main = game.FileLines("current/main.dat");
+    EXPECT_EQ(main[1], before[1]) << "the gold";
+    EXPECT_EQ(main[4] + main[5], before[4] + before[5]) << "the party stands where it was";
+    bool someMp = false;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const std::vector<std::string> hero = game.FileLines("current/pdata." + std::to_string(slot));
+        ASSERT_EQ(hero.size(), 16u) << "slot " << slot;
+        EXPECT_EQ(hero[3], hero[4]) << "slot " << slot << ": HP back to the maximum";
+        EXPECT_EQ(hero[5], hero[6]) << "slot " << slot << ": MP back to the maximum";
+        someMp = someMp || Number(hero[6]) > 0;
+    }
+    EXPECT_TRUE(someMp) << "a hero with MP to restore";
+    EXPECT_EQ(game.File("current/stat.dat"), "camp\r\n");
+}
+
 // The heroes waiting in slots 2..5 are four different heroes besides Ryahn,
 // fit and rested when they join, their experience within their level (so
 // the first victory does not lift them at once, nor leave them short), and

@@ -235,6 +235,9 @@ void Player::NextGoal() {
         std::fprintf(stderr, "%llu ms: done route line %d: %s ($%s)\n", (unsigned long long)now, goals[gi].line, goals[gi].text.c_str(),
                      main.size() > 1 ? main[1].c_str() : "?");
     }
+    // The scene goal that called a boss ends once the battle is over, so
+    // the win is kept for the boss goal that follows it.
+    if (goals[gi].kind == "boss") bossWon = false;
     ++gi;
     lastScene = -1;
     sceneEnded = false;
@@ -243,7 +246,6 @@ void Player::NextGoal() {
     sawSave = false;
     purchase = 0;
     trainLeg = 0;
-    bossWon = false;
     if (gi >= goals.size()) Fail("the route ended before the game did");
 }
 
@@ -309,6 +311,22 @@ void Player::ActInFight() {
             press(kEnter);
         } else if (ReadCommandBox(line, box)) {
             for (int code : CarefulKeys(knowledge, box)) press(code);
+        } else if (line.rfind("battle levelup ", 0) == 0) {
+            // The bonus points go in turn to HP, strength, agility and
+            // dexterity, as the battle simulator raises its heroes: a hero
+            // with all in HP strikes the guardian's hide in vain.
+            const int slot = std::atoi(line.c_str() + 15);
+            if (slot < 1 || slot > 5) continue;
+            const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+            const int level = hero.size() >= 2 ? Number(hero[1]) + 1 : 2;
+            const int points = level <= 3 ? 3 : level <= 7 ? 4 : 5;
+            for (int p = 0; p < points; ++p) {
+                // The list: HP, MP, strength, agility, dexterity, intelligence.
+                static const int kDowns[4] = {0, 2, 3, 4};
+                for (int d = 0; d < kDowns[bonusTurn[slot] % 4]; ++d) press(kDown);
+                press(kEnter);
+                ++bonusTurn[slot];
+            }
         }
     }
     // Past the victory's messages and the level-ups.

@@ -56,6 +56,7 @@ private:
     BattleKnowledge knowledge;
     std::vector<std::string> battleLines;  // the battle's lines of this ask
     bool battleEnded = false;
+    int bonusTurn[6] = {};  // by party slot: the bonus points dealt so far
 
     size_t gi = 0;
     SceneWatch watch;
