@@ -225,7 +225,7 @@ void Player::See(const TraceLine& line) {
 
 int Player::MaxDetours() const {
     const char* chosen = std::getenv("PLAYTHROUGH_DETOURS");
-    return chosen && *chosen ? std::atoi(chosen) : 1000;
+    return chosen && *chosen ? std::atoi(chosen) : routeDetours;
 }
 
 void Player::NextGoal() {
@@ -510,6 +510,10 @@ void Player::ActInRoam(const Goal& g) {
     }
     const std::string& k = g.kind;
     if (k == "start" || k == "continue") return NextGoal();
+    if (k == "detours") {
+        routeDetours = g.number;
+        return NextGoal();
+    }
     if (k == "rest") {
         restInn = g.place;
         haveRestInn = true;

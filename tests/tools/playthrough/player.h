@@ -57,6 +57,7 @@ private:
     std::vector<std::string> battleLines;  // the battle's lines of this ask
     bool battleEnded = false;
     int bonusTurn[6] = {};  // by party slot: the bonus points dealt so far
+    int routeDetours = 1000;  // the route's "detours N"
 
     size_t gi = 0;
     SceneWatch watch;

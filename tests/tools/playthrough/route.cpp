@@ -56,7 +56,7 @@ std::vector<Goal> ReadRoute(const std::string& file) {
         g.line = lineNo;
         g.text = text;
         if (g.kind == "start" || g.kind == "quit" || g.kind == "end" || g.kind == "refresh") {
-        } else if (g.kind == "continue" || g.kind == "save" || g.kind == "boss") {
+        } else if (g.kind == "continue" || g.kind == "save" || g.kind == "boss" || g.kind == "detours") {
             g.number = r.Number();
         } else if (g.kind == "walk" || g.kind == "look" || g.kind == "inn" || g.kind == "rest") {
             g.place = r.Cell();

@@ -11,6 +11,8 @@
 //   buy MAP X Y ITEM:SLOT ...  a shop's counter: buy each item for that slot
 //   rest MAP X Y               from now on, a party under half its HP after a
 //                              battle first rests at this inn (MAP X Y its counter)
+//   detours N                  from now on at most N trips back to that inn on
+//                              the way to one goal (PLAYTHROUGH_DETOURS overrides)
 //   train LEVEL MAP X1 Y1 X2 Y2  walk between the two cells until every
 //                              hero of the party reaches LEVEL
 //   refresh                    every hero short of HP drinks potions, short of
