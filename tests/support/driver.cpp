@@ -222,7 +222,7 @@ bool ReadBattleCommand(const std::string& text, BattleCommand& out) {
     std::string w1, w2, w3;
     if (!(in >> w1 >> w2) || w1 != "battle" || w2 != "command") return false;
     BattleCommand c;
-    if (!(in >> c.slot >> w3) || w3 != "heroes") return false;
+    if (!(in >> c.slot >> w3) || w3 != "heroes" || c.slot < 1 || c.slot > 5) return false;
     for (int h = 1; h <= 5; ++h) {
         char s1, s2, s3;
         if (!(in >> c.hp[h] >> s1 >> c.hpMax[h] >> s2 >> c.mp[h] >> s3 >> c.mpMax[h]) || s1 != '/' || s2 != '/' ||

@@ -77,24 +77,6 @@ void CastFromMenu(std::vector<int>& keys, int line) {
 
 }  // namespace
 
-bool ReadCommandBox(const std::string& event, CommandBox& out) {
-    std::istringstream in(event);
-    std::string w1, w2, w3;
-    if (!(in >> w1 >> w2) || w1 != "battle" || w2 != "command") return false;
-    CommandBox c;
-    if (!(in >> c.slot >> w3) || w3 != "heroes" || c.slot < 1 || c.slot > 5) return false;
-    for (int h = 1; h <= 5; ++h) {
-        char s1, s2, s3;
-        if (!(in >> c.hp[h] >> s1 >> c.hpMax[h] >> s2 >> c.mp[h] >> s3 >> c.mpMax[h]) || s1 != '/' || s2 != '/' || s3 != '/')
-            return false;
-    }
-    if (!(in >> w3) || w3 != "enemies") return false;
-    for (int e = 1; e <= 5; ++e)
-        if (!(in >> c.enemyHp[e])) return false;
-    out = c;
-    return true;
-}
-
 BattleKnowledge ReadBattleKnowledge(const std::string& sourceDir) {
     BattleKnowledge k;
     std::istringstream spells(ReadAll(sourceDir + "/content/spells/magia.txt"));

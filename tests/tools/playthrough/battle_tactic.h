@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/driver.h"
+
 namespace playthrough {
 
-// A "battle command ..." trace line.
-struct CommandBox {
-    int slot = 0;
-    int hp[6] = {}, hpMax[6] = {}, mp[6] = {}, mpMax[6] = {};
-    int enemyHp[6] = {};
-};
-bool ReadCommandBox(const std::string& event, CommandBox& box);
+// A "battle command ..." trace line, read by testing_support::ReadBattleCommand.
+using CommandBox = testing_support::BattleCommand;
 
 struct BattleKnowledge {
     std::vector<long> cost = std::vector<long>(41, 0);      // by spell id

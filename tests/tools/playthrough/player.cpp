@@ -309,7 +309,7 @@ void Player::ActInFight() {
             // box to Flee: Left to Fight, then Enter.
             press(kLeft);
             press(kEnter);
-        } else if (ReadCommandBox(line, box)) {
+        } else if (testing_support::ReadBattleCommand(line, box)) {
             for (int code : CarefulKeys(knowledge, box)) press(code);
         } else if (line.rfind("battle levelup ", 0) == 0) {
             // The bonus points go in turn to HP, strength, agility and
