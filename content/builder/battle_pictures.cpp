@@ -99,8 +99,15 @@ Canvas PaintScene(const Scene& s) {
             double t = indoors ? 0.25 + 0.35 * y / s.horizon : 0.15 + 0.85 * y / s.horizon;
             c.Set(x, y, Dithered(s.sky, t, x, y));
         }
+    // Each draw from the sequence is a statement of its own, so that the order
+    // of the draws never rests on the order a compiler evaluates a call's
+    // arguments in; the row of a star or a spot comes before its column.
     if (s.kind == "night")
-        for (int k = 0; k < 70; ++k) c.Set(seq.Below(kWidth), seq.Below(s.horizon - 20), k % 5 ? 12 : 48);
+        for (int k = 0; k < 70; ++k) {  // stars
+            int y = seq.Below(s.horizon - 20);
+            int x = seq.Below(kWidth);
+            c.Set(x, y, k % 5 ? 12 : 48);
+        }
     if (s.kind == "castle") {
         // Pillars and tall windows onto the night.
         for (int px = 0; px < kWidth; px += 80) {
@@ -112,7 +119,11 @@ Canvas PaintScene(const Scene& s) {
                     if (!arch) c.Set(x, y, Dithered(Ramp{176, 183}, 0.2 + 0.6 * (y - 14) / 46.0, x, y));
                 }
         }
-        for (int k = 0; k < 12; ++k) c.Set(44 + 80 * (k % 4) + 3 + seq.Below(8), 22 + seq.Below(30), 48);
+        for (int k = 0; k < 12; ++k) {  // stars in the windows
+            int y = 22 + seq.Below(30);
+            int x = 44 + 80 * (k % 4) + 3 + seq.Below(8);
+            c.Set(x, y, 48);
+        }
     }
     if (indoors && s.kind != "castle")
         for (int k = 0; k < 40; ++k) {  // the rock face: darker blocks
@@ -137,9 +148,12 @@ Canvas PaintScene(const Scene& s) {
     if (s.kind == "forest" || s.kind == "meadow" || s.kind == "snow" || s.kind == "night") {
         Ramp leaves = s.kind == "snow" ? Ramp{33, 40} : s.far;
         int count = s.kind == "forest" ? 14 : 4;
-        for (int k = 0; k < count; ++k)
-            Tree(c, 10 + (k * 317 / count + seq.Below(18)) % kWidth, s.horizon - 2 + seq.Below(4),
-                 (s.kind == "forest" ? 22 : 12) + seq.Below(10), leaves, seq);
+        for (int k = 0; k < count; ++k) {  // its size, then its foot, then its column
+            int size = (s.kind == "forest" ? 22 : 12) + seq.Below(10);
+            int base = s.horizon - 2 + seq.Below(4);
+            int x = 10 + (k * 317 / count + seq.Below(18)) % kWidth;
+            Tree(c, x, base, size, leaves, seq);
+        }
     }
     // The ground, lighter towards the front.
     for (int y = s.horizon; y < kHeight; ++y)
@@ -190,8 +204,12 @@ Canvas PaintScene(const Scene& s) {
             }
         }
     if (s.kind == "cave" || s.kind == "hills" || s.kind == "lair" || s.kind == "desert")
-        for (int k = 0; k < 5; ++k)
-            Rock(c, seq.Below(kWidth), s.horizon + 6 + seq.Below(20), 3 + seq.Below(5), Ramp{97, 108});
+        for (int k = 0; k < 5; ++k) {  // its size, then its foot, then its column
+            int r = 3 + seq.Below(5);
+            int y = s.horizon + 6 + seq.Below(20);
+            int x = seq.Below(kWidth);
+            Rock(c, x, y, r, Ramp{97, 108});
+        }
     return c;
 }
 

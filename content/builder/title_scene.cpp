@@ -57,7 +57,8 @@ void DrawCrescent(RgbCanvas& c, const SourceFile& f, size_t at, const Words& w) 
     Rgb colour = WordColour(f, at, w, 4);
     Coverage lit(kW, kH), shade(kW, kH);
     CoverDisc(lit, x0, y0, r);
-    CoverDisc(shade, x0 + WordNumber(f, at, w, 5), y0 + WordNumber(f, at, w, 6), r);
+    double dx = WordNumber(f, at, w, 5), dy = WordNumber(f, at, w, 6);
+    CoverDisc(shade, x0 + dx, y0 + dy, r);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) c.Blend(x, y, colour, lit.At(x, y) * (1 - shade.At(x, y)));
 }
@@ -179,7 +180,8 @@ void DrawSilhouette(RgbCanvas& c, const TitleSource& s, size_t at, const Words& 
         for (char ch : row) cells.back().push_back(ch != '.');
     }
     Coverage shape(kW, kH);
-    CoverGrid(shape, cells, WordNumber(s.file, at, w, 2), WordNumber(s.file, at, w, 3), WordNumber(s.file, at, w, 4, 0.25, 20));
+    double x = WordNumber(s.file, at, w, 2), y = WordNumber(s.file, at, w, 3), scale = WordNumber(s.file, at, w, 4, 0.25, 20);
+    CoverGrid(shape, cells, x, y, scale);
     FillCovered(c, shape, WordColour(s.file, at, w, 5));
 }
 
@@ -267,7 +269,8 @@ void DrawLogo(RgbCanvas& c, ScenePainter& painter, size_t at, const Words& w, co
     auto placed = painter.logos.find(at);
     if (placed == painter.logos.end()) {
         PlacedLogo logo;
-        if (!PlaceLogo(*painter.letters, w[1], WordNumber(f, at, w, 2), WordNumber(f, at, w, 3), WordNumber(f, at, w, 4, 0.5, 10), logo))
+        double centre = WordNumber(f, at, w, 2), top = WordNumber(f, at, w, 3), scale = WordNumber(f, at, w, 4, 0.5, 10);
+        if (!PlaceLogo(*painter.letters, w[1], centre, top, scale, logo))
             Fail(f, at, "content/title/letters.txt has no letter for every character of \"" + w[1] + "\"");
         placed = painter.logos.emplace(at, std::move(logo)).first;
     }
