@@ -7,6 +7,7 @@
 #include "menu/formats/options.h"
 #include "menu/messages.h"
 #include "menu/waits.h"
+#include "tudo/programs.h"
 #include "tudo/video.h"
 
 namespace launcher {
@@ -22,12 +23,20 @@ ProgramWords PartOfTheGame(const std::string& program) {
     if (program == state.childPrograms.explore) return {"A explora,c~ao", "Exploring"};
     if (program == state.childPrograms.battle) return {"A batalha", "The battle"};
     if (program == state.childPrograms.story) return {"A hist'oria", "The story"};
+    if (program == state.childPrograms.save) return {"A carga do jogo", "Loading the game"};
+    if (program == state.childPrograms.setup) return {"O setup", "The setup"};
     return {"Um programa", "A program"};
 }
 
 }  // namespace
 
 void ReportChildFailure(const DispatchResult& result) {
+    // A program that stopped with an error showed its own message; one that
+    // was killed or never started could not, so the launcher shows what
+    // ended it.
+    if (result.child.signal != 0 || result.end == DispatchEnd::ChildMissing)
+        tudo::ShowErrorToPlayer("The program " + result.program + " " + tudo::DescribeChildEnd(result.child) +
+                                ". Your saved games are untouched.");
     // The program may have left any colours behind: the window needs the
     // game's own.
     tudo::SetMode13h();

@@ -55,4 +55,11 @@ DispatchResult DispatchLoop() {
     }
 }
 
+bool RunForTitle(const std::vector<std::string>& args, const char* what, DispatchResult& failure) {
+    const tudo::ChildEnd child = tudo::RunChildProgram(args);
+    if (child.status == 0 && child.signal == 0) return true;
+    failure = ChildFailure({args.front(), what}, child);
+    return false;
+}
+
 }  // namespace launcher

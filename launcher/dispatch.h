@@ -2,6 +2,7 @@
 // program the mode word names, one after another, until the game ends.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tudo/programs.h"
 
@@ -28,5 +29,9 @@ struct DispatchResult {
 // as the program left it: nothing of the player's game is lost, and the
 // program is not started again and again.
 DispatchResult DispatchLoop();
+
+// Runs one program for the title (a slot's load, the setup) and tells a
+// failure as the loop tells one; true when it ended well.
+bool RunForTitle(const std::vector<std::string>& args, const char* what, DispatchResult& failure);
 
 }  // namespace launcher

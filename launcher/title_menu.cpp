@@ -1,6 +1,7 @@
 #include "launcher/title_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "launcher/child_failure.h"
 #include "launcher/dispatch.h"
@@ -10,6 +11,7 @@
 #include "menu/formats/options.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
+#include "menu/formats/slot_archive.h"
 #include "menu/save_slots.h"
 #include "menu/windows.h"
 #include "tudo/files.h"
@@ -53,7 +55,14 @@ After Continue() {
     int16_t slot = menu::ChooseSaveSlot();
     if (slot == 0) return After::TitleLoop;
     LoadingBox();
-    tudo::RunProgram({state.childPrograms.save, "L" + std::to_string(slot)});
+    // An empty slot loads nothing and the title comes back; a slot that
+    // holds a save and cannot be loaded is told.
+    const std::vector<std::string> load{state.childPrograms.save, "L" + std::to_string(slot)};
+    DispatchResult failure;
+    if (!tudo::FileExists(menu::SlotArchiveFile(slot)))
+        tudo::RunProgram(load);
+    else if (!RunForTitle(load, "save program", failure))
+        return AfterGame(failure);
     tudo::ClearScreen();
     return AfterGame(DispatchLoop());
 }
@@ -87,7 +96,8 @@ After VsBattle() {
 }
 
 After Setup() {
-    tudo::RunProgram({state.childPrograms.setup});
+    DispatchResult failure;
+    if (!RunForTitle({state.childPrograms.setup}, "setup program", failure)) return AfterGame(failure);
     return After::TitleSequence;
 }
 

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tudo/fatal.h"
 #include "tudo/keyboard.h"
+#include "tudo/platform/error_box.h"
 #include "tudo/platform/failure.h"
 #include "tudo/platform/host_clock.h"
 #include "tudo/platform/machine.h"
@@ -37,9 +39,13 @@ void PutMachineBack(bool afterFailure) {
     }
 }
 
-// A damaged file and a failure of the platform end a program alike.
+// A damaged file and a failure of the platform end a program alike; in
+// window mode the player is shown it once the window is closed.
+std::string shownAtEnd;
+
 int Failed(const char* name, const char* message) {
     std::fprintf(stderr, "%s: %s\n", name, message);
+    shownAtEnd = std::string(name) + ": " + message;
     try {
         Trace(std::string("fatal ") + message);
     } catch (...) {
@@ -67,6 +73,7 @@ int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int, cha
     }
     try {
         platform::StopMachine();
+        if (!shownAtEnd.empty()) platform::ShowErrorBox(shownAtEnd);
     } catch (...) {
     }
     return status;

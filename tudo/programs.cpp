@@ -1,6 +1,7 @@
 #include "tudo/programs.h"
 
 #include "tudo/fatal.h"
+#include "tudo/platform/error_box.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/spawn.h"
 #include "tudo/platform/trace.h"
@@ -51,6 +52,8 @@ std::string DescribeChildEnd(const ChildEnd& end) {
     if (end.status == 0) return "ended normally";
     return "ended with error status " + std::to_string(end.status);
 }
+
+void ShowErrorToPlayer(const std::string& message) { platform::ShowErrorBox(message); }
 
 void Trace(const std::string& event) {
     if (platform::Tracing()) platform::WriteTrace(platform::NowUs(), event);

@@ -35,6 +35,10 @@ std::string DescribeChildEnd(const ChildEnd& end);
 // status.
 int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int argc, char** argv));
 
+// In window mode a message box tells the player `message` and waits for
+// OK; headless, nothing (standard error and the trace tell it there).
+void ShowErrorToPlayer(const std::string& message);
+
 // One line for MORVANE_TRACE, stamped with the machine time.
 void Trace(const std::string& event);
 

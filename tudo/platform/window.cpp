@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tudo/platform/error_box.h"
 #include "tudo/platform/failure.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/scan_codes.h"
@@ -298,6 +299,15 @@ void CloseWindow() {
         pthread_cond_broadcast(&M().frameCond);
     }
     windowThread.join();
+}
+
+void ShowErrorBox(const std::string& message) {
+    if (!HasMachine() || IsHeadless()) return;
+    // Shown on its own, not over the game's window: the window may be
+    // another program's (a child's box) or already closed (the first
+    // program's). A box that cannot be shown leaves standard error and the
+    // trace to tell.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Morvane", message.c_str(), nullptr);
 }
 
 }  // namespace tudo::platform
