@@ -5,6 +5,8 @@
 
 #include "tudo/fatal.h"
 #include "tudo/platform/host_files.h"
+#include "tudo/platform/host_read.h"
+#include "tudo/platform/host_limits.h"
 
 namespace tudo {
 namespace {
@@ -16,6 +18,7 @@ std::string Lower(std::string s) {
 
 std::vector<std::string> SplitDosName(const std::string& dosName) {
     if (dosName.empty()) Fatal("empty file name");
+    if (dosName.size() > 255) Fatal("file name is longer than 255 characters: " + dosName.substr(0, 60) + "...");
     if (dosName.find('\0') != std::string::npos) Fatal("file name holds a NUL: " + dosName);
     if (dosName.find(':') != std::string::npos) Fatal("file name names a drive: " + dosName);
     if (dosName[0] == '\\' || dosName[0] == '/') Fatal("file name is absolute: " + dosName);
@@ -87,12 +90,44 @@ int64_t FileLength(const std::string& dosName) {
     return facts.plainFile ? facts.size : -1;
 }
 
+bool NameInUse(const std::string& dosName) { return platform::StatHostPath(HostPath(dosName)).exists; }
+
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
-    std::string path = HostPath(dosName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fatal("cannot open " + dosName);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fatal("cannot read " + dosName);
+    const int64_t limit = platform::ReadLimitOf(dosName);
+    std::vector<uint8_t> bytes;
+    int64_t size = 0;
+    std::string why;
+    switch (platform::ReadHostFile(HostPath(dosName), limit, bytes, size, why)) {
+        case platform::HostRead::Done:
+            return bytes;
+        case platform::HostRead::Missing:
+            Fatal("cannot open " + dosName);
+        case platform::HostRead::Folder:
+            Fatal(dosName + " is a folder, not a file");
+        case platform::HostRead::NotPlainFile:
+            Fatal(dosName + " is not a plain file");
+        case platform::HostRead::TooLarge:
+            Fatal(dosName + " is larger than any file of its kind the game writes: " +
+                  (size >= 0 ? std::to_string(size) : "more than " + std::to_string(limit)) + " bytes, at most " +
+                  std::to_string(limit) + " are read");
+        case platform::HostRead::Failed:
+            break;
+    }
+    Fatal("cannot read " + dosName + ": " + why);
+}
+
+std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
+    std::vector<uint8_t> bytes = ReadFileBytes(dosName);
+    size_t lineStart = 0;
+    int line = 1;
+    for (size_t at = 0; at <= bytes.size(); ++at) {
+        if (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n') continue;
+        if (at - lineStart > platform::kLineReadLimit)
+            Fatal(dosName + " line " + std::to_string(line) + " is longer than " +
+                  std::to_string(platform::kLineReadLimit) + " bytes, longer than any line the game writes");
+        if (at < bytes.size() && bytes[at] == '\n') ++line;
+        lineStart = at + 1;
+    }
     return bytes;
 }
 

@@ -12,7 +12,10 @@ namespace tudo {
 // Maps a DOS name to a host path relative to the game directory. An existing
 // file or folder is found whatever the case of its name; a part that does not
 // exist yet is given in lower case, which is how the game creates its files.
-// Refuses (Fatal) absolute names, drive letters and ".." parts.
+// Refuses (Fatal) absolute names ("\x", "/x", "\\server\x"), drive
+// letters (any ':'), ".." parts wherever they stand, NUL bytes and names
+// longer than 255 characters. Other parts are plain host names: "..." or
+// ". ." is a file of that name inside the folder, never a way up.
 std::string HostPath(const std::string& dosName);
 
 // Whether a plain file (not a folder) of that name is there; looking never
@@ -21,8 +24,17 @@ bool FileExists(const std::string& dosName);
 // The length in bytes of a plain file; -1 when there is none of that name.
 int64_t FileLength(const std::string& dosName);
 
-// The whole file; Fatal naming the file when it is missing or unreadable.
+// Whether anything (a file, a folder, a device) is there by that name.
+bool NameInUse(const std::string& dosName);
+
+// The whole file; Fatal naming the file when it is missing or unreadable,
+// when it is a folder, a device or a FIFO, and when it is larger than any
+// file of its kind the game writes (the bounds of platform/host_limits.h):
+// such a file is refused before it is read.
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName);
+// The same for a text file, whose lines are bounded too: Fatal naming the
+// file and the line for a line longer than any the game writes.
+std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName);
 
 // Replaces the file whole: the bytes go to a temporary file in the same
 // folder, which is then renamed over the old one, so a crash or a full disk

@@ -64,10 +64,12 @@ int64_t ReadNumber(FieldReader& r, int64_t low, int64_t high) {
 }  // namespace
 
 FieldReader OpenFieldFile(const std::string& dosName) {
-    if (!tudo::FileExists(dosName)) tudo::Fatal(dosName + " is missing");
+    // A folder or a device of that name is not taken for a missing file:
+    // the read refuses it by name.
+    if (!tudo::FileExists(dosName) && !tudo::NameInUse(dosName)) tudo::Fatal(dosName + " is missing");
     FieldReader r;
     r.fileName = dosName;
-    r.bytes = tudo::ReadFileBytes(dosName);
+    r.bytes = tudo::ReadTextFileBytes(dosName);
     return r;
 }
 
@@ -114,6 +116,15 @@ int32_t ReadLongField(FieldReader& r) {
 
 int16_t ReadIntegerField(FieldReader& r) {
     return int16_t(ReadNumber(r, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+int32_t ReadCountField(FieldReader& r, int32_t low, int32_t high) {
+    const int valueNumber = r.valuesRead + 1;
+    const int64_t value = ReadNumber(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (value < low || value > high)
+        tudo::Fatal("value " + std::to_string(valueNumber) + " of " + r.fileName + " is " + std::to_string(value) +
+                    ", not " + std::to_string(low) + ".." + std::to_string(high));
+    return int32_t(value);
 }
 
 std::string NumberText(int32_t value) {

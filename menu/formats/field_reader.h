@@ -22,7 +22,9 @@ struct FieldReader {
     int valuesRead = 0;
 };
 
-// Reads the whole file; Fatal naming it when it is missing.
+// Reads the whole file; Fatal naming it when it is missing, when it is not a
+// plain file, or when it or one of its lines is larger than any the game
+// writes.
 FieldReader OpenFieldFile(const std::string& dosName);
 // A reader over bytes already in memory (`name` is used in messages).
 FieldReader FieldsOfText(const std::string& name, const std::string& text);
@@ -38,6 +40,9 @@ bool AtEndOfText(const FieldReader& reader);
 std::string ReadTextField(FieldReader& reader);
 int32_t ReadLongField(FieldReader& reader);
 int16_t ReadIntegerField(FieldReader& reader);
+// A count or a length: Fatal, naming the file and the value, outside
+// low..high.
+int32_t ReadCountField(FieldReader& reader, int32_t low, int32_t high);
 
 // " 5 " and "-3 ", without the line end.
 std::string NumberText(int32_t value);

@@ -1,6 +1,10 @@
 #include "menu/formats/map_data.h"
 
+#include <limits>
 #include <vector>
+
+#include "menu/formats/map_names.h"
+#include "tudo/fatal.h"
 
 namespace menu {
 
@@ -21,16 +25,30 @@ std::string RecordLine(std::vector<int32_t> numbers, const std::string& name = "
     return Line(line);
 }
 
+// The pictures and the song are files of gif\ and midi\ by their bare
+// names: one that holds a separator, "..", a drive or a control character
+// is refused here, naming the map's file, before any file is looked for.
+std::string ReadFileNameField(FieldReader& in, const char* folder) {
+    const int valueNumber = in.valuesRead + 1;
+    std::string name = ReadTextField(in);
+    if (!StaysInMapFolder(name))
+        tudo::Fatal("value " + std::to_string(valueNumber) + " of " + in.fileName + " names the file \"" + name +
+                    "\", not a file of " + folder);
+    return name;
+}
+
 }  // namespace
 
 MapData ReadMapData(FieldReader& in) {
     MapData map;
-    for (std::string& tile : map.tiles) tile = ReadTextField(in);
-    map.tall = ReadTextField(in);
-    map.objectSet1 = ReadTextField(in);
-    map.objectSet2 = ReadTextField(in);
-    map.music = ReadTextField(in);
-    map.musicLength = ReadLongField(in);
+    for (std::string& tile : map.tiles) tile = ReadFileNameField(in, "gif\\");
+    map.tall = ReadFileNameField(in, "gif\\");
+    map.objectSet1 = ReadFileNameField(in, "gif\\");
+    map.objectSet2 = ReadFileNameField(in, "gif\\");
+    map.music = ReadFileNameField(in, "midi\\");
+    // A negative length would restart the song at every turn of the main
+    // loop, a negative range roll battles 1 in nothing: both are refused.
+    map.musicLength = ReadCountField(in, 0, std::numeric_limits<int32_t>::max());
     for (int k = 1; k <= kMapPeople; ++k) {
         ReadXY(in, map.people[k].x, map.people[k].y);
         map.people[k].person = ReadIntegerField(in);
@@ -56,7 +74,7 @@ MapData ReadMapData(FieldReader& in) {
         ReadXY(in, map.chests[k].x, map.chests[k].y);
         map.chests[k].chest = ReadIntegerField(in);
     }
-    map.encounterRange = ReadIntegerField(in);
+    map.encounterRange = int16_t(ReadCountField(in, 0, std::numeric_limits<int16_t>::max()));
     return map;
 }
 

@@ -4,13 +4,13 @@
 //   1..16     the tile pictures, gif\ + name + .xao
 //   17        the tall picture, gif\ + name + .hao
 //   18, 19    the two object sprite sets ("1" for none)
-//   20, 21    the song, midi\ + name + .mid, and its length in ticks
+//   20, 21    the song, midi\ + name + .mid, and its length in ticks (0 or more)
 //   22..36    5 people: x, y, person
 //   37..96    20 signs and speakers: x, y, message
 //   97..196   20 exits: x, y, landing x, landing y, map
 //   197..216  5 story triggers: x, y, story, stage
 //   217..231  5 chests: x, y, chest
-//   232       random battles: 1 in this many, 0 for none
+//   232       random battles: 1 in this many, 0 for none (never negative)
 //   233..235  the three monster species of the map
 //   236       the battle background, gif\fundo + n + .scr
 // Exploration reads values 1..232; the battle reads on to 236 the same way.
@@ -68,7 +68,9 @@ struct MapMonsters {
     int16_t background = 0;
 };
 
-// Each Fatal, naming the file, when it runs out or a number is not one.
+// Each Fatal, naming the file, when it runs out or a number is not one, and
+// for a picture or song name that would lead out of its folder (see
+// StaysInMapFolder) or a song length or battle range below 0.
 MapData ReadMapData(FieldReader& in);
 // Read after ReadMapData, from where it stopped.
 MapMonsters ReadMapMonsters(FieldReader& in);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "tudo/platform/failure.h"
+#include "tudo/platform/host_read.h"
+#include "tudo/platform/host_limits.h"
 
 namespace tudo::platform {
 namespace {
@@ -54,14 +55,39 @@ std::string ScriptName() {
     return name ? name : "";
 }
 
+// The script is read whole, within the bounds of host_limits.h, so that a
+// device or a runaway file (MORVANE_SCRIPT=/dev/zero) is refused at once
+// instead of growing the reader.
 std::vector<ScriptEvent> LoadScript(int afterLine) {
     std::vector<ScriptEvent> events;
     const std::string name = ScriptName();
     if (name.empty()) return events;
-    std::ifstream in(name);
-    if (!in) Fail("cannot open script " + name);
-    std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    std::vector<uint8_t> bytes;
+    int64_t size = 0;
+    std::string why;
+    switch (ReadHostFile(name, kScriptReadLimit, bytes, size, why)) {
+        case HostRead::Done:
+            break;
+        case HostRead::Missing:
+            Fail("cannot open script " + name + ": " + why);
+        case HostRead::Folder:
+            Fail("script " + name + " is a folder, not a file");
+        case HostRead::NotPlainFile:
+            Fail("script " + name + " is not a plain file");
+        case HostRead::TooLarge:
+            Fail("script " + name + " is larger than " + std::to_string(kScriptReadLimit) + " bytes");
+        case HostRead::Failed:
+            Fail("cannot read script " + name + ": " + why);
+    }
+    size_t begin = 0;
+    for (int lineNo = 1; begin < bytes.size(); ++lineNo) {
+        size_t end = begin;
+        while (end < bytes.size() && bytes[end] != '\n') ++end;
+        if (end - begin > kLineReadLimit)
+            Fail("script " + name + " line " + std::to_string(lineNo) + " is longer than " +
+                 std::to_string(kLineReadLimit) + " bytes");
+        std::string line(bytes.begin() + long(begin), bytes.begin() + long(end));
+        begin = end + 1;
         if (lineNo <= afterLine) continue;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
