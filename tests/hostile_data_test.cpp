@@ -20,6 +20,7 @@
 #include "menu/formats/options.h"
 #include "tests/robustness_fixtures.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/run_program.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
 #include "tudo/picture.h"
@@ -237,6 +238,26 @@ TEST(HostileScripts, AScriptIsAPlainFileOfBoundedSizeAndLines) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2].line, 4);
     EXPECT_EQ(tudo::platform::LoadScript(2).size(), 1u);
+}
+
+// The program given such a script ends at once with a message naming it and
+// a failure status, instead of reading on.
+TEST(HostileScripts, AProgramGivenAnEndlessOrHugeScriptEndsAtOnceNamingIt) {
+    GameDir dir;
+    testing_support::CopyBuiltGame(dir);
+    SparseFile("huge.txt", int64_t(4) << 30);
+    for (const char* script : {"/dev/zero", "huge.txt"}) {
+        testing_support::ChildRun run;
+        run.args = {"main"};
+        run.folder = testing_support::GameBin();
+        run.env = {{"MORVANE_SCRIPT", script}};
+        run.captureErrors = true;
+        const auto start = std::chrono::steady_clock::now();
+        const testing_support::ChildResult result = testing_support::RunChild(run);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << script;
+        EXPECT_NE(result.status, 0) << script;
+        EXPECT_TRUE(Holds(result.errors, std::string("script ") + script + " is")) << script << ": " << result.errors;
+    }
 }
 
 // The n-th value (1-based) of a text file replaced by `value`.
