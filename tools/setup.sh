@@ -14,7 +14,8 @@ MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynt
 # and the tests these as well (libgif-dev is also their second GIF decoder,
 # compared with ours):
 #   libgtest-dev                      GoogleTest
-MORVANE_TEST_PACKAGES=(libgtest-dev)
+#   clang libclang-rt-14-dev          the fuzz targets' compiler and its libFuzzer and sanitizer runtimes
+MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 
 # morvane_install_packages game|tests: the game's packages, and with
 # "tests" the tests' too.
@@ -92,5 +93,55 @@ morvane_sanitized_suite() {
         echo "The sanitizers reported the errors above."
         status=1
     fi
+    return "$status"
+}
+
+# The fuzz targets of tests/fuzz, built in their own folder (build-fuzz) by
+# clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer;
+# the build also gathers each target's seed corpus from the game directory
+# it builds (FOLDER/fuzz-corpus).
+morvane_fuzz_build() {
+    local dir=${1:-build-fuzz} jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_FUZZ=ON \
+          -DMORVANE_TESTS=OFF "$(morvane_werror)" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+}
+
+# morvane_fuzz_run FOLDER TARGET SECONDS WORK: one target on its seed corpus
+# for SECONDS, new inputs into WORK/corpus, a finding into WORK/ (its
+# crash-, leak- or timeout- file); the output in WORK/log. Non-zero on a
+# finding.
+morvane_fuzz_run() {
+    local dir=$1 target=$2 seconds=$3 work=$4 bin corpus
+    bin="$(cd "$dir" && pwd)/fuzz/$target"
+    corpus="$(cd "$dir" && pwd)/fuzz-corpus/$target"
+    mkdir -p "$work/corpus"
+    work=$(cd "$work" && pwd)
+    # The paths are absolute: a target changes its working directory.
+    "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+           -artifact_prefix="$work/" "$work/corpus" "$corpus" >"$work/log" 2>&1
+}
+
+# morvane_fuzz_smoke [FOLDER] [SECONDS]: every fuzz target briefly (4 s
+# each by default) on its seed corpus; the fuzz build is always sanitized,
+# so ./run-tests runs this once whether or not it was given --sanitize.
+# Non-zero, with the target's report, when one finds something.
+morvane_fuzz_smoke() {
+    local dir=${1:-build-fuzz} seconds=${2:-4} target work status=0
+    morvane_fuzz_build "$dir"
+    rm -rf "$dir/fuzz-smoke"
+    while read -r target; do
+        [ -n "$target" ] || continue
+        work="$dir/fuzz-smoke/$target"
+        mkdir -p "$work"
+        if morvane_fuzz_run "$dir" "$target" "$seconds" "$work"; then
+            echo "fuzz smoke $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$') runs, nothing found"
+        else
+            echo "---- fuzz smoke $target found something (input kept in $work):"
+            grep -v -e '^#' -e '^INFO' -e '^\s*NEW_FUNC' "$work/log" | tail -40
+            status=1
+        fi
+    done <"$dir/fuzz/targets.txt"
     return "$status"
 }
