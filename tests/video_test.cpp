@@ -203,3 +203,39 @@ TEST(PaletteFile, LoadsTheFileIntoTheTargetOnly) {
         }
     }
 }
+
+// A colour outside the DAC's 0..63 would make the fades wrap round: the
+// palette is refused whole, naming the value, and the one in force stays.
+TEST(PaletteFile, RefusesAColourComponentOutsideTheDacRange) {
+    GameDir dir;
+    tudo::SetScreenBlack();
+    struct Case {
+        size_t index;
+        uint8_t low, high;  // the value, low byte first
+        const char* says;
+    };
+    for (const Case& c : {Case{0, 64, 0, "value 1 is 64"}, Case{300, 0xE1, 0xFF, "value 301 is -31"},
+                          Case{767, 0, 1, "value 768 is 256"}}) {
+        std::vector<uint8_t> block(1536, 0);
+        for (size_t i = 0; i < 768; ++i) block[2 * i] = uint8_t(i % 64);
+        block[2 * c.index] = c.low;
+        block[2 * c.index + 1] = c.high;
+        dir.Write("paleta.pal", MemoryImage(block));
+        for (int i = 0; i < 256; ++i) tudo::targetPalette.red[i] = tudo::targetPalette.green[i] = tudo::targetPalette.blue[i] = 7;
+        try {
+            tudo::LoadPalette("paleta.pal");
+            ADD_FAILURE() << c.says << ": loaded";
+        } catch (const tudo::FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("paleta.pal"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(tudo::targetPalette.red[1], 7) << c.says;
+        EXPECT_EQ(tudo::targetPalette.blue[255], 7) << c.says;
+    }
+    // An odd count sets the low byte of its last value only; the high byte
+    // it keeps is in range.
+    dir.Write("odd.pal", MemoryImage({5, 0, 63}));
+    tudo::LoadPalette("odd.pal");
+    EXPECT_EQ(tudo::targetPalette.red[0], 5);
+    EXPECT_EQ(tudo::targetPalette.red[1], 63);
+}

@@ -88,7 +88,17 @@ void LoadPalette(const std::string& fileName) {
     std::vector<uint8_t> data = ReadMemoryImage(fileName);
     if (data.size() > sizeof targetPalette)
         Fatal(fileName + " holds " + std::to_string(data.size()) + " bytes, more than a palette's 1536");
-    std::memcpy(&targetPalette, data.data(), data.size());
+    // Every value the file sets is a DAC component 0..63: a fade would run
+    // past any other and wrap round. A palette with one is refused whole.
+    TargetPalette loaded = targetPalette;
+    if (!data.empty()) std::memcpy(&loaded, data.data(), data.size());
+    for (size_t k = 0; k < (data.size() + 1) / 2; ++k) {
+        const int16_t value = k < 256 ? loaded.red[k] : k < 512 ? loaded.green[k - 256] : loaded.blue[k - 512];
+        if (value < 0 || value > 63)
+            Fatal(fileName + ": value " + std::to_string(k + 1) + " is " + std::to_string(value) +
+                  ", not a colour component 0..63");
+    }
+    targetPalette = loaded;
 }
 
 void ReadDacEntry(int index, PaletteEntry& entry) {
