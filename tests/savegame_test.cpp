@@ -26,8 +26,9 @@ using testing_support::GameDir;
 using Outcome = testing_support::ChildResult;
 
 // Runs the real program in the game directory. `fileLimit` > 0 lets no file
-// grow past that many bytes: with `crash` the program is killed there, as by
-// a power cut; without, its write fails as on a full disk.
+// grow past that many bytes, and its write fails as on a full disk; with
+// `crash` the program starts with the size-limit signal at its default,
+// which would kill it there, and has to ignore it itself.
 Outcome RunSavegame(const std::vector<std::string>& args, rlim_t fileLimit = 0, bool crash = false) {
     std::vector<std::string> argv = {"savegame"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -138,7 +139,7 @@ TEST(Savegame, LoadingAnEmptyOrDamagedSlotLeavesNoMainDat) {
 
 TEST(Savegame, AFailedStoreLeavesTheOldSlotLoadable) {
     for (bool crash : {false, true}) {
-        SCOPED_TRACE(crash ? "killed mid-write" : "disk full");
+        SCOPED_TRACE(crash ? "the size-limit signal at its default" : "disk full");
         GameDir dir;
         WriteGame(dir, " 500 ");
         ASSERT_EQ(RunSavegame({"S5"}).status, 0);

@@ -132,9 +132,11 @@ std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
 }
 
 void WriteFileBytes(const std::string& dosName, const std::vector<uint8_t>& bytes) {
+    std::string path = HostPath(dosName);
     std::string why;
-    if (!platform::ReplaceHostFile(HostPath(dosName), bytes.data(), bytes.size(), why))
-        Fatal("cannot write " + dosName + ": " + why);
+    if (!platform::ReplaceHostFile(path, bytes.data(), bytes.size(), why))
+        Fatal("cannot write " + dosName + ": " + why +
+              (platform::StatHostPath(path).plainFile ? "; the old file is kept as it was" : ""));
 }
 
 void WriteFileText(const std::string& dosName, const std::string& text) {
@@ -215,6 +217,24 @@ void RenameFile(const std::string& fromDos, const std::string& toDos) {
 
 void CopyFile(const std::string& fromDos, const std::string& toDos) {
     WriteFileBytes(toDos, ReadFileBytes(fromDos));
+}
+
+void WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
+    std::string why;
+    if (!platform::ReplaceHostFile(hostPath, bytes.data(), bytes.size(), why))
+        Fatal("cannot write " + hostPath + ": " + why);
+}
+
+void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
+
+int RemoveLeftoverTemporaryFiles() {
+    int removed = 0;
+    for (const char* folder : {"", "current", "savegame"}) {
+        std::string path = folder[0] ? FindEntry("", folder) : "";
+        if (folder[0] && path.empty()) continue;
+        removed += platform::RemoveStaleTemporaryFiles(path);
+    }
+    return removed;
 }
 
 void MakeFolder(const std::string& dosName) {

@@ -55,6 +55,21 @@ void RenameFile(const std::string& fromDos, const std::string& toDos);
 // Copies one file whole (through WriteFileBytes).
 void CopyFile(const std::string& fromDos, const std::string& toDos);
 
+// The same as WriteFileBytes for a file named by its host path, which the
+// data builder writes; the message names the host path.
+void WriteHostFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);
+
+// A size limit (a shell's ulimit -f) fails a write with a message naming
+// the file instead of ending the program in the middle of it, leaving its
+// temporary file behind; every program calls this as it starts.
+void IgnoreFileSizeSignal();
+
+// Removes the temporary files that a program stopped in the middle of a
+// replace left in the game directory, "current\" and "savegame\" (the
+// folders the game writes), as each program does when it starts; those of
+// a program still running are kept. Returns how many went.
+int RemoveLeftoverTemporaryFiles();
+
 // Creates the folder (and its parents) when missing.
 void MakeFolder(const std::string& dosName);
 

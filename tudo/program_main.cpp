@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tudo/fatal.h"
+#include "tudo/files.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/error_box.h"
 #include "tudo/platform/failure.h"
@@ -59,7 +60,12 @@ int Failed(const char* name, const char* message) {
 int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int, char**)) {
     int status;
     try {
+        // A size limit fails a write instead of ending the program; and
+        // once the program has the game directory, what a program killed
+        // in the middle of a replace left there goes.
+        IgnoreFileSizeSignal();
         platform::StartMachine();
+        RemoveLeftoverTemporaryFiles();
         SeedFromEnvironmentOrClock();
         status = body(argc, argv);
         PutMachineBack(false);

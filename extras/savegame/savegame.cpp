@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     int16_t slot = int16_t(arg[1] - '0');
     char letter = arg[0];
     try {
+        // A size limit fails a write instead of ending the program; and
+        // what a program killed in the middle of a write left goes.
+        tudo::IgnoreFileSizeSignal();
+        tudo::RemoveLeftoverTemporaryFiles();
         if (letter == 'L') return savegame::Load(slot);
         if (letter == 'S' && slot >= 1) return savegame::Store(slot);
     } catch (const tudo::FatalError& e) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "tudo/fatal.h"
 #include "tudo/files.h"
@@ -178,19 +177,7 @@ std::vector<uint8_t> SlotArchiveOfFolder(const std::string& hostFolder) {
 }
 
 void PackFolderIntoSlotArchive(const std::string& hostFolder, const std::string& hostArchivePath) {
-    namespace fs = std::filesystem;
-    std::vector<uint8_t> archive = SlotArchiveOfFolder(hostFolder);
-    fs::path target(hostArchivePath);
-    fs::path temp = target;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
-        if (!out.flush()) tudo::Fatal("cannot write " + temp.string());
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) tudo::Fatal("cannot write " + hostArchivePath + ": " + ec.message());
+    tudo::WriteHostFile(hostArchivePath, SlotArchiveOfFolder(hostFolder));
 }
 
 }  // namespace menu

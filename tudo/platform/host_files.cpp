@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tudo::platform {
@@ -50,34 +53,123 @@ HostStat StatHostPath(const std::string& path) {
     return facts;
 }
 
-bool ReplaceHostFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& why) {
-    std::string temp = JoinPath(FolderOf(path), ".tmp-" + std::to_string(getpid()) + "-" +
-                                                    path.substr(path.rfind('/') + 1));
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Failed(why, errno);
+namespace {
+
+constexpr const char* kTempPrefix = ".tmp-";
+
+// For the kill tests: MORVANE_KILL_AT_FILE_STEP=k stops the program dead
+// (SIGKILL, as a power cut would) just before its k-th step of replacing
+// files, counted over the whole run: each open, write, sync, close, rename
+// and removal below is one step. Unset, nothing is counted.
+void Step() {
+    static const long killAt = [] {
+        const char* text = std::getenv("MORVANE_KILL_AT_FILE_STEP");
+        return text ? std::atol(text) : 0L;
+    }();
+    static long steps = 0;
+    if (killAt > 0 && ++steps == killAt) raise(SIGKILL);
+}
+
+bool Undo(const std::string& temp, std::string& why, int err) {
+    Step();
+    unlink(temp.c_str());
+    return Failed(why, err);
+}
+
+// The rename is only lasting once the folder itself is synced; a folder
+// that cannot be synced (some file systems refuse) still holds the file.
+void SyncFolder(const std::string& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    Step();
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+std::string TemporaryNameFor(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return JoinPath(FolderOf(path), kTempPrefix + std::to_string(getpid()) + "-" + name);
+}
+
+bool WriteAllBytes(int fd, const uint8_t* bytes, size_t size, std::string& why) {
     size_t done = 0;
     while (done < size) {
+        Step();
         ssize_t n = write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            close(fd);
-            unlink(temp.c_str());
-            return Failed(why, err);
-        }
+        if (n < 0) return Failed(why, errno);
+        if (n == 0) return Failed(why, ENOSPC);
         done += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        return Failed(why, err);
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        return Failed(why, err);
-    }
     return true;
+}
+
+bool ReplaceHostFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& why) {
+    IgnoreFileSizeSignal();
+    std::string temp = TemporaryNameFor(path);
+    Step();
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed(why, errno);
+    if (!WriteAllBytes(fd, bytes, size, why)) {
+        close(fd);
+        Step();
+        unlink(temp.c_str());
+        return false;
+    }
+    Step();
+    if (fsync(fd) != 0) {
+        int err = errno;
+        close(fd);
+        return Undo(temp, why, err);
+    }
+    Step();
+    if (close(fd) != 0) return Undo(temp, why, errno);
+    Step();
+    if (rename(temp.c_str(), path.c_str()) != 0) return Undo(temp, why, errno);
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+bool IsTemporaryName(const std::string& name, long& pid) {
+    const size_t prefix = std::strlen(kTempPrefix);
+    if (name.compare(0, prefix, kTempPrefix) != 0) return false;
+    size_t dash = name.find('-', prefix);
+    if (dash == std::string::npos || dash == prefix || dash + 1 == name.size() || dash - prefix > 9) return false;
+    for (size_t i = prefix; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    pid = std::atol(name.c_str() + prefix);
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!ListHostFolder(folder, names, why)) return 0;
+    int removed = 0;
+    for (const std::string& name : names) {
+        long pid = 0;
+        if (!IsTemporaryName(name, pid)) continue;
+        // The program's own number: a file of an earlier program that had
+        // it, since this one has not written anything yet. A process that
+        // is still there (even one this program may not signal) may be
+        // writing it right now.
+        bool gone = pid == long(getpid()) || pid <= 0 || (kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        std::string path = JoinPath(folder, name);
+        struct stat st;
+        if (!gone || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool MakeHostFolder(const std::string& path, std::string& why) {
@@ -85,9 +177,13 @@ bool MakeHostFolder(const std::string& path, std::string& why) {
     return true;
 }
 
-void DeleteHostFile(const std::string& path) { unlink(path.c_str()); }
+void DeleteHostFile(const std::string& path) {
+    Step();
+    unlink(path.c_str());
+}
 
 bool RenameHostFile(const std::string& from, const std::string& to, std::string& why) {
+    Step();
     if (rename(from.c_str(), to.c_str()) != 0) return Failed(why, errno);
     return true;
 }
