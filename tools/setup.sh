@@ -14,7 +14,8 @@ MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynt
 # and the tests these as well (libgif-dev is also their second GIF decoder,
 # compared with ours):
 #   libgtest-dev                      GoogleTest
-#   clang libclang-rt-14-dev          the fuzz targets' compiler and its libFuzzer and sanitizer runtimes
+#   clang libclang-rt-14-dev          the fuzz targets' compiler and its libFuzzer and sanitizer runtimes;
+#                                     clang++ also builds the game data a second time, to compare
 MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
 
 # morvane_install_packages game|tests: the game's packages, and with
