@@ -1,0 +1,62 @@
+// The cost of showing one frame in the window: the CPU time of the
+// program's threads other than its main one (the window's) while frames are
+// published at the retrace, less what they use while nothing changes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "benchmarks/bench_common.h"
+#include "benchmarks/bench_programs.h"
+#include "tudo/programs.h"
+#include "tudo/video.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+double OtherThreadsCpuSeconds() {
+    double total = 0;
+    const std::string self = std::to_string(getpid());
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        if (task.path().filename() == self) continue;
+        std::istringstream in(ReadText(task.path().string() + "/schedstat"));
+        double ns = 0;
+        if (in >> ns) total += ns / 1e9;
+    }
+    return total;
+}
+
+int Present(int, char**) {
+    constexpr int kRuns = 5, kFrames = 70;
+    tudo::SetMode13h();
+    uint8_t* screen = tudo::ScreenMemory();
+    std::vector<double> perFrameMs;
+    for (int r = 0; r < kRuns; ++r) {
+        double idle0 = OtherThreadsCpuSeconds();
+        int64_t t0 = NowNs();
+        tudo::WaitRetrace(kFrames);  // one frame published at the start, then none
+        double idle = (OtherThreadsCpuSeconds() - idle0) / (double(NowNs() - t0) / 1e9);
+        double busy0 = OtherThreadsCpuSeconds();
+        int64_t t1 = NowNs();
+        for (int f = 0; f < kFrames; ++f) {
+            for (int i = 0; i < 64000; ++i) screen[i] = uint8_t(i + f * 7 + (i / 320));
+            tudo::WaitRetrace(1);
+        }
+        double wall = double(NowNs() - t1) / 1e9;
+        double busy = OtherThreadsCpuSeconds() - busy0 - idle * wall;
+        perFrameMs.push_back(busy / kFrames * 1e3);
+    }
+    for (double ms : perFrameMs) std::printf("present %.3f\n", ms);
+    return 0;
+}
+
+}  // namespace
+
+int PresentMain(int argc, char** argv) { return tudo::RunGameProgram("bench", argc, argv, Present); }
+
+}  // namespace bench
