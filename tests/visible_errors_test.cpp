@@ -203,16 +203,18 @@ TEST(VisibleErrors, AProgramKilledBySignalIsToldAndTheTitleComesBack) {
         kill(child, SIGSTOP);
         killed = true;
         turn.Ask(turn.askMs + 5000);
-        killer = std::thread(KillAfterTheAnswer, run.folder, child, SIGSEGV);
+        // SIGABRT, as a failed assertion ends a program; the sanitizers
+        // would catch a SIGSEGV and exit instead.
+        killer = std::thread(KillAfterTheAnswer, run.folder, child, SIGABRT);
     });
     if (killer.joinable()) killer.join();
     ASSERT_TRUE(killed) << r.errors;
     EXPECT_TRUE(backAtTitle) << r.errors;
     EXPECT_EQ(r.status, 0) << r.errors;
     // Which program and which signal, on standard error and in the trace.
-    const std::string how = "was stopped by signal " + std::to_string(SIGSEGV);
+    const std::string how = "was stopped by signal " + std::to_string(SIGABRT);
     EXPECT_NE(r.errors.find("main: the story program (" + game.child + ") " + how), std::string::npos) << r.errors;
-    EXPECT_TRUE(Has(seen, "end " + game.child + " " + std::to_string(128 + SIGSEGV) + " signal " + std::to_string(SIGSEGV)));
+    EXPECT_TRUE(Has(seen, "end " + game.child + " " + std::to_string(128 + SIGABRT) + " signal " + std::to_string(SIGABRT)));
     bool told = false;
     for (const std::string& line : seen) told = told || line.rfind("dispatch stops: " + game.child + " " + how, 0) == 0;
     EXPECT_TRUE(told);
