@@ -308,6 +308,34 @@ TEST(ShowGif, ACodeBeyondTheNextFreeOneEndsTheWholeCall) {
     EXPECT_TRUE(DacHolds({file.globalColours}));
 }
 
+// A stream can hold millions of pixels in a few kilobytes (each code one
+// longer than the last, then the longest again and again): past the image's
+// last row they are all dropped, and the row count never runs away.
+TEST(ShowGif, AStreamOfMillionsOfPixelsForATinyImageDrawsOnlyThatImage) {
+    GameDir dir;
+    GifFile file;
+    file.globalColours = TestColours(4);
+    // Minimum code size 2: clear 4, end 5, the first free code 6.
+    std::vector<std::pair<int, int>> codes = {{4, 3}, {1, 3}};
+    for (int next = 6, size = 3; next < 4096; ++next) {
+        codes.push_back({next, size});
+        if (next + 1 > (1 << size) - 1 && size < 12) ++size;
+    }
+    for (int k = 0; k < 200; ++k) codes.push_back({4095, 12});
+    codes.push_back({5, 12});
+    GifImage tiny = Image(7, 3, 1, 1, {}, 2);
+    tiny.rawData = testing_support::PackCodes(codes);
+    GifImage after = Image(20, 30, 2, 1, {2, 3}, 2);
+    file.images = {tiny, after};
+    dir.Write("tall.gif", EncodeGif(file));
+    PrepareScreen();
+    tudo::ShowGif("tall.gif");
+    Screen expected = BackgroundScreen();
+    Place(expected, 7, 3, 1, 1, {1});
+    Place(expected, 20, 30, 2, 1, {2, 3});
+    EXPECT_TRUE(ScreenIs(expected));
+}
+
 TEST(ShowGif, AFileCutShortShowsWhatItHoldsAndNoMore) {
     GifFile file;
     file.globalColours = TestColours(16);

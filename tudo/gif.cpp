@@ -138,6 +138,9 @@ void NextRow(GifDecoder& d) {
             d.rowStep = kPassStep[d.pass];
         }
     }
+    // The rows past the image's last are all dropped alike, so the count
+    // stops there however long the stream goes on.
+    if (d.y > d.bottom) d.y = d.bottom;
     d.x = d.left;
     d.rowBase = d.y * kScreenWidth;
 }
