@@ -281,6 +281,25 @@ TEST(PlayFlc, FliCopyFillsTheFrameAndDeltaFlcChangesOnlyWhatItNames) {
     EXPECT_TRUE(ScreenIs(expected));
 }
 
+// A chunk may hold far more line skips than a frame has lines (here enough
+// to pass two thousand million): the lines run out at the frame's last and
+// nothing after the skips is drawn.
+TEST(PlayFlc, DeltaFlcSkipsFarPastTheLastLineEndTheFrame) {
+    GameDir dir;
+    Bytes pattern = Pattern();
+    Bytes delta;
+    Put16(delta, 2);  // lines
+    for (int k = 0; k < 140000; ++k) Put16(delta, 0xC001);  // each skips 16383 lines
+    Put16(delta, 1);
+    delta.insert(delta.end(), {0, 1, 9, 9});
+    Put16(delta, 1);
+    delta.insert(delta.end(), {0, 1, 9, 9});
+    dir.Write("a.flc", FlcFile({{{{kFliCopy, pattern}}}, {{{kDeltaFlc, delta}}}}));
+    Prepare();
+    tudo::PlayFlc("a.flc", 0);
+    EXPECT_TRUE(ScreenIs(pattern));
+}
+
 TEST(PlayFlc, ColourChunksSetTheirEntries) {
     struct Case {
         const char* name;

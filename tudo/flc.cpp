@@ -114,7 +114,9 @@ void DeltaFlc(ChunkReader& r, uint8_t* frame) {
         // never needs.
         uint16_t word = r.Word();
         while ((word & 0xC000) != 0 && !r.overran) {
-            if ((word & 0xC000) == 0xC000) line += 0x10000 - word;
+            // Skips past the last line all end the frame alike; the count
+            // stops there however many follow.
+            if ((word & 0xC000) == 0xC000) line = std::min<int32_t>(line + (0x10000 - word), kHeight);
             word = r.Word();
         }
         int packets = word;
