@@ -23,6 +23,7 @@
 #include "tests/support/run_program.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/music.h"
 #include "tudo/picture.h"
 #include "tudo/platform/failure.h"
 #include "tudo/platform/host_limits.h"
@@ -258,6 +259,27 @@ TEST(HostileScripts, AProgramGivenAnEndlessOrHugeScriptEndsAtOnceNamingIt) {
         EXPECT_NE(result.status, 0) << script;
         EXPECT_TRUE(Holds(result.errors, std::string("script ") + script + " is")) << script << ": " << result.errors;
     }
+}
+
+// A song of gigabytes (its length past what 32 bits hold) is left out as a
+// missing one is: no music, and no buffer of half its size.
+TEST(HostileSizes, ASongLargerThanAnyTheGameWritesIsLeftOut) {
+    GameDir dir;
+    setenv("BLASTER", "A220 I5 D1 T4", 1);
+    for (int64_t size : {int64_t(1) << 20, (int64_t(1) << 20) + 1, int64_t(3) << 30, int64_t(5) << 30}) {
+        SCOPED_TRACE(size);
+        SparseFile("midi/song.mid", size);
+        tudo::musicBuffer.clear();
+        tudo::LoadMusic("midi\\song.mid");
+        if (size <= tudo::platform::ReadLimitOf("midi\\song.mid")) {
+            EXPECT_EQ(tudo::musicOn, -1);
+            EXPECT_EQ(tudo::musicBuffer.size(), size_t(size / 2 + 1));
+        } else {
+            EXPECT_EQ(tudo::musicOn, 0);
+            EXPECT_TRUE(tudo::musicBuffer.empty());
+        }
+    }
+    unsetenv("BLASTER");
 }
 
 // The n-th value (1-based) of a text file replaced by `value`.

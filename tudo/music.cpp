@@ -7,6 +7,7 @@
 #include "tudo/files.h"
 #include "tudo/picture.h"
 #include "tudo/platform/audio.h"
+#include "tudo/platform/host_limits.h"
 #include "tudo/programs.h"
 #include "tudo/skipped_files.h"
 #include "tudo/video.h"
@@ -36,6 +37,12 @@ void LoadMusic(const std::string& fileName) {
     if (!BlasterSet()) return;
     if (!FileExists(fileName)) {
         ReportSkippedFile(fileName, "is missing", "no music");
+        return;
+    }
+    // A song larger than any the game writes is left out, not given a
+    // buffer of half its size.
+    if (FileLength(fileName) > platform::ReadLimitOf(fileName)) {
+        ReportSkippedFile(fileName, "is larger than any song the game writes", "no music");
         return;
     }
     const int32_t size = FileSize(fileName);
