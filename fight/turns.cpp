@@ -11,6 +11,7 @@
 #include "menu/messages.h"
 #include "menu/formats/mode_file.h"
 #include "menu/party_bar.h"
+#include "tudo/journal.h"
 #include "tudo/music.h"
 #include "tudo/random.h"
 #include "tudo/video.h"
@@ -109,6 +110,7 @@ FlightResult TryFlee() {
     if (!fails) {
         TraceBattleEnd("fled");
         ShowField();
+        tudo::BeginChange();
         menu::WriteModeWord(menu::kCampWord);
         menu::SaveHeroTable(state.heroStats);
         CommonExit();

@@ -18,6 +18,7 @@
 #include "menu/formats/state_files.h"
 #include "menu/waits.h"
 #include "menu/windows.h"
+#include "tudo/journal.h"
 #include "tudo/music.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
@@ -156,6 +157,9 @@ void WinBattle() {
     tudo::StartMusic();
     ShowBattleEnd();
 
+    // The rewards, the level-ups and "camp" are one change: a battle stopped
+    // before its end is fought again without its rewards kept.
+    tudo::BeginChange();
     const int32_t total = AwardExperienceAndGold();
 
     menu::OpenMessageWindow();
@@ -192,6 +196,7 @@ void LoseBattle() {
     else
         menu::MessageWindow("", " You were unable to defeat the power", "of Morvane.", "The adventure ends here.");
     menu::WaitConfirm();
+    tudo::BeginChange();
     menu::WriteModeWord(menu::kQuitWord);
     CommonExit();
 }

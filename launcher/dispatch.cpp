@@ -6,6 +6,7 @@
 #include "menu/formats/mode_file.h"
 #include "menu/formats/state_files.h"
 #include "tudo/files.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 
 namespace launcher {
@@ -34,6 +35,8 @@ DispatchResult DispatchLoop() {
         // Keys typed at a child that ended must not reach the next one.
         tudo::RemoveKeyboard();
         tudo::DrainTypedKeys();
+        // A child stopped on its way out leaves its change to be finished.
+        tudo::FinishInterruptedChange();
         if (!tudo::FileExists(menu::kMainStateFile) || !tudo::FileExists(menu::kModeFile))
             return {DispatchEnd::NoGame, "", {}};
         std::string modeWord = menu::ReadModeWord();

@@ -14,6 +14,7 @@
 #include "roam/leaving.h"
 #include "roam/play_trace.h"
 #include "roam/roam_state.h"
+#include "tudo/journal.h"
 #include "tudo/sound.h"
 #include "tudo/video.h"
 
@@ -43,6 +44,7 @@ void Travel(const char* map, int16_t x, int16_t y) {
     state.mainState.mapName = map;
     state.mainState.posX = x;
     state.mainState.posY = y;
+    tudo::BeginChange();
     menu::SaveHeroTable(state.heroTable);
     menu::WriteMainState(state.mainState);
     FadeOutAndEnd();
@@ -94,6 +96,7 @@ void WalkOnTriggers(int16_t& landX, int16_t& landY) {
         const StoryTrigger& t = state.storyTriggers[k];
         if (t.x == x && t.y == y && (t.stage == state.mainState.storyStage || t.stage == -1)) {
             state.exitReason = kLeave;
+            tudo::BeginChange();
             menu::WriteModeWord(menu::kQuotedHistWord, t.story);
         }
     }

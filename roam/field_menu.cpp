@@ -22,6 +22,7 @@
 #include "roam/events.h"
 #include "roam/map_view.h"
 #include "roam/roam_state.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/programs.h"
@@ -93,6 +94,8 @@ bool ChangeOrder() {
     if (first == 0) return false;
     int16_t second = menu::ChoosePartyMember(140, 20, state.heroTable);
     if (second == 0 || second == first) return false;
+    // The exchange of the two slots' files ends roam: one change.
+    tudo::BeginChange();
     menu::SwapPartySlots(first, second, state.heroTable, state.exitReason);
     menu::SaveHeroTable(state.heroTable);
     return true;
@@ -120,6 +123,7 @@ void QuitGame() {
     menu::OpenMessageWindow();
     menu::MessageWindow("", Texts().quitLine, "", "");
     if (menu::AskYesNo() != 1) return;
+    tudo::BeginChange();
     menu::WriteModeWord(menu::kQuitWord);
     state.exitReason = kLeave;
 }

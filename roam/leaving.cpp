@@ -2,6 +2,7 @@
 
 #include "menu/formats/state_files.h"
 #include "roam/roam_state.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/video.h"
@@ -9,6 +10,7 @@
 namespace roam {
 
 void SaveAndLeave() {
+    tudo::BeginChange();
     state.mainState.posX = state.prevX;
     state.mainState.posY = state.prevY;
     menu::WriteMainState(state.mainState);
@@ -17,6 +19,8 @@ void SaveAndLeave() {
 }
 
 void FadeOutAndEnd() {
+    // What the way out wrote, the mode word with it, lands at once.
+    tudo::CommitChange();
     tudo::FadeToBlack();
     tudo::StopMusic();
     tudo::RemoveKeyboard();

@@ -8,7 +8,10 @@ namespace roam {
 // music and keyboard are put back; the program's main catches it.
 struct ProgramEnd {};
 
-// Saves the party on the cell of the start of the turn and ends.
+// Saves the party on the cell of the start of the turn and ends. Every way
+// out opens a change (tudo/journal.h) before its first write, so that the
+// mode word, main.dat and the party files land together;
+// FadeOutAndEnd puts it in place.
 [[noreturn]] void SaveAndLeave();
 // Fades out, stops the music, removes the keyboard handler, clears the
 // screen and ends the program.

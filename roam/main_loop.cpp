@@ -17,6 +17,7 @@
 #include "roam/movement.h"
 #include "roam/play_trace.h"
 #include "roam/roam_state.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 #include "tudo/music.h"
 #include "tudo/picture.h"
@@ -137,6 +138,7 @@ void MainLoopTurn() {
     state.prevY = state.mainState.posY;
     if (RollEncounter() == 1) {
         state.exitReason = kLeaveForBattle;
+        tudo::BeginChange();
         menu::WriteModeWord(menu::kQuotedCombatWord);
         SaveAndLeave();
     }

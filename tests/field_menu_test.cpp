@@ -13,6 +13,7 @@
 #include "tests/party_fixtures.h"
 #include "tests/support/png_reader.h"
 #include "tests/ui_fixtures.h"
+#include "tudo/journal.h"
 #include "tudo/picture.h"
 
 namespace {
@@ -97,6 +98,7 @@ TEST(FieldMenu, WritesWhatEachWayOutNeeds) {
         c.input(script);
         game.Run(script);
         roam::FieldMenu();
+        tudo::CommitChange();  // as the way out that follows a leaving choice does
         EXPECT_EQ(game.SavedParty(), c.savedParty) << c.what;
         EXPECT_EQ(roam::state.exitReason, c.exitReason) << c.what;
         EXPECT_EQ(game.dir.Read("current/stat.dat"), c.modeWord + "\r\n") << c.what;

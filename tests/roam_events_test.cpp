@@ -17,6 +17,7 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/number_lines.h"
 #include "tests/support/script.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 
 namespace {
@@ -195,6 +196,7 @@ TEST(RoamEvents, StoryTriggersGoBeforeExitsAndTheLastMatchDecides) {
         roam::state.exits[9] = {50, 50, 23, 92, "t1"};
         int16_t landX = 0, landY = 0;
         roam::WalkOnTriggers(landX, landY);
+        tudo::CommitChange();  // as the way out that follows a trigger does
         EXPECT_EQ(roam::state.exitReason, c.exitReason);
         EXPECT_EQ(game.dir.Read("current/stat.dat"), c.modeFile);
         if (c.exitReason == roam::kChangeMap) {

@@ -10,6 +10,7 @@
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
 #include "tests/support/script.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/machine.h"
 #include "tudo/video.h"
@@ -106,6 +107,7 @@ TEST(RoamMovement, ABlockedStepTurnsTheLeaderAndStillChecksItsCell) {
     roam::state.prevX = 50;
     roam::state.prevY = 50;
     roam::TakeStep(3);
+    tudo::CommitChange();  // as the way out that follows a trigger does
     EXPECT_EQ(roam::state.mainState.posX, 50);
     EXPECT_EQ(roam::state.facing, 3);
     EXPECT_EQ(roam::state.lastStepDir, 0);

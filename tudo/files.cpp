@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "tudo/fatal.h"
+#include "tudo/journal.h"
+#include "tudo/platform/host_change_steps.h"
 #include "tudo/platform/host_files.h"
 #include "tudo/platform/host_read.h"
 #include "tudo/platform/host_limits.h"
@@ -83,16 +85,27 @@ std::string HostPath(const std::string& dosName) {
     return path;
 }
 
-bool FileExists(const std::string& dosName) { return platform::StatHostPath(HostPath(dosName)).plainFile; }
+bool FileExists(const std::string& dosName) {
+    const std::string path = HostPath(dosName);
+    if (const HeldFile* held = FindHeldFile(path)) return !held->gone;
+    return platform::StatHostPath(path).plainFile;
+}
 
 int64_t FileLength(const std::string& dosName) {
-    platform::HostStat facts = platform::StatHostPath(HostPath(dosName));
+    const std::string path = HostPath(dosName);
+    if (const HeldFile* held = FindHeldFile(path)) return held->gone ? -1 : int64_t(held->bytes.size());
+    platform::HostStat facts = platform::StatHostPath(path);
     return facts.plainFile ? facts.size : -1;
 }
 
 bool NameInUse(const std::string& dosName) { return platform::StatHostPath(HostPath(dosName)).exists; }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
+    // A file of the change this program has open is read as it will be.
+    if (const HeldFile* held = ChangeOpen() ? FindHeldFile(HostPath(dosName)) : nullptr) {
+        if (held->gone) Fatal("cannot open " + dosName);
+        return held->bytes;
+    }
     const int64_t limit = platform::ReadLimitOf(dosName);
     std::vector<uint8_t> bytes;
     int64_t size = 0;
@@ -134,16 +147,22 @@ std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
 void WriteFileBytes(const std::string& dosName, const std::vector<uint8_t>& bytes) {
     std::string path = HostPath(dosName);
     std::string why;
+    if (HoldWrite(path, bytes)) return;
     if (!platform::ReplaceHostFile(path, bytes.data(), bytes.size(), why))
         Fatal("cannot write " + dosName + ": " + why +
               (platform::StatHostPath(path).plainFile ? "; the old file is kept as it was" : ""));
+    platform::FileStepDone();
 }
 
 void WriteFileText(const std::string& dosName, const std::string& text) {
     WriteFileBytes(dosName, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void DeleteFile(const std::string& dosName) { platform::DeleteHostFile(HostPath(dosName)); }
+void DeleteFile(const std::string& dosName) {
+    if (HoldDelete(HostPath(dosName))) return;
+    platform::DeleteHostFile(HostPath(dosName));
+    platform::FileStepDone();
+}
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     std::string p = Lower(pattern), n = Lower(name);
@@ -211,8 +230,10 @@ std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder) {
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
     std::string why;
+    if (HoldRename(HostPath(fromDos), HostPath(toDos), fromDos)) return;
     if (!platform::RenameHostFile(HostPath(fromDos), HostPath(toDos), why))
         Fatal("cannot rename " + fromDos + " to " + toDos + ": " + why);
+    platform::FileStepDone();
 }
 
 void CopyFile(const std::string& fromDos, const std::string& toDos) {

@@ -4,6 +4,7 @@
 
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/journal.h"
 #include "tudo/keyboard.h"
 #include "tudo/platform/error_box.h"
 #include "tudo/platform/failure.h"
@@ -66,8 +67,12 @@ int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int, cha
         IgnoreFileSizeSignal();
         platform::StartMachine();
         RemoveLeftoverTemporaryFiles();
+        // A change to current\ that a stopped program left half done.
+        FinishInterruptedChange();
         SeedFromEnvironmentOrClock();
         status = body(argc, argv);
+        // A way out that ended without putting its change in place.
+        CommitChange();
         PutMachineBack(false);
     } catch (const FatalError& e) {
         status = Failed(name, e.what());

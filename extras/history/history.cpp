@@ -15,6 +15,7 @@
 #include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/journal.h"
 #include "tudo/programs.h"
 
 namespace {
@@ -53,8 +54,11 @@ int HistoryMain(int, char**) {
     tudo::Trace("history scene " + std::to_string(scene->number));
     history::StartScreen();
     const history::SceneStep& next = history::PlayScene(*scene, book);
+    // The scene's changes and the next word land together.
+    tudo::BeginChange();
     history::WriteStoryState();
     WriteNextWord(next);
+    tudo::CommitChange();
     history::EndScreen();
     return 0;
 }

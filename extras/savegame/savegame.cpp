@@ -15,6 +15,7 @@
 #include "menu/formats/state_files.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/journal.h"
 
 namespace savegame {
 namespace {
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         // what a program killed in the middle of a write left goes.
         tudo::IgnoreFileSizeSignal();
         tudo::RemoveLeftoverTemporaryFiles();
+        tudo::FinishInterruptedChange();
         if (letter == 'L') return savegame::Load(slot);
         if (letter == 'S' && slot >= 1) return savegame::Store(slot);
     } catch (const tudo::FatalError& e) {

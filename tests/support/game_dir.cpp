@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tudo/journal.h"
 #include "tudo/platform/testing.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,12 @@ GameDir::GameDir() {
     path_ = tmpl;
     fs::current_path(path_);
     tudo::platform::ResetMachineForTest();
+    tudo::DropChange();
 }
 
 GameDir::~GameDir() {
     tudo::platform::ResetMachineForTest();
+    tudo::DropChange();
     std::error_code ec;
     fs::current_path(previous_, ec);
     fs::remove_all(path_, ec);
