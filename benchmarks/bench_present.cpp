@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -31,15 +32,18 @@ double OtherThreadsCpuSeconds() {
     return total;
 }
 
-int Present(int, char**) {
-    constexpr int kRuns = 5, kFrames = 70;
+// `present [FRAMES RUNS]`: 70 frames (a second) 5 times unless given.
+int Present(int argc, char** argv) {
+    const int kFrames = argc > 2 ? std::atoi(argv[2]) : 70;
+    const int kRuns = argc > 3 ? std::atoi(argv[3]) : 5;
+    if (kFrames < 1 || kRuns < 1) Die("present: FRAMES and RUNS must be positive");
     tudo::SetMode13h();
     uint8_t* screen = tudo::ScreenMemory();
     std::vector<double> perFrameMs;
     for (int r = 0; r < kRuns; ++r) {
         double idle0 = OtherThreadsCpuSeconds();
         int64_t t0 = NowNs();
-        tudo::WaitRetrace(kFrames);  // one frame published at the start, then none
+        tudo::WaitRetrace(uint16_t(kFrames));  // one frame published at the start, then none
         double idle = (OtherThreadsCpuSeconds() - idle0) / (double(NowNs() - t0) / 1e9);
         double busy0 = OtherThreadsCpuSeconds();
         int64_t t1 = NowNs();
