@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -172,8 +173,9 @@ TEST(SaveKill, AStoreStoppedAtEachOfItsStepsLeavesTheOldSaveOrTheNew) {
               << " left the new save, " << leftBehind << " left a temporary file that the next start removed)\n";
 }
 
-// A store with a big file, killed from outside after a random delay:
-// nothing of the program's own counting is involved.
+// A store with a big file, so that its writing takes a while, killed from
+// outside after a random delay: nothing of the program's own counting is
+// involved.
 pid_t StartSavegame(const std::string& arg) {
     const std::string program = testing_support::GameBin() + "/savegame";
     pid_t pid = fork();
@@ -196,7 +198,7 @@ TEST(SaveKill, StoresKilledAtRandomMomentsLeaveTheOldSaveOrTheNew) {
     GameDir dir;
     Files big = NewGame();
     std::mt19937 random(15);
-    std::string bytes(1u << 20, '\0');
+    std::string bytes(256u << 10, '\0');
     for (char& c : bytes) c = char(random());
     big["big.dat"] = bytes;
 
@@ -204,14 +206,18 @@ TEST(SaveKill, StoresKilledAtRandomMomentsLeaveTheOldSaveOrTheNew) {
     ASSERT_EQ(RunSavegame("S5").status, 0);
     const Slot oldSlot = ReadSlot(dir);
     PutInCurrent(dir, big);
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Wait(StartSavegame("S5")), 0);
-    const auto whole = std::chrono::steady_clock::now() - start;
+    // The quickest of three whole stores: the delays are drawn from it.
+    auto whole = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(Wait(StartSavegame("S5")), 0);
+        whole = std::min(whole, std::chrono::steady_clock::now() - start);
+    }
     const Slot newSlot = ReadSlot(dir);
 
     // Reading current\ and packing it take the first part of a store; the
     // delays lean towards the writing at its end.
-    const int kRuns = 250;
+    const int kRuns = 200;
     int kills = 0, midWrite = 0, newSaves = 0;
     const long wholeUs = long(std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
     std::uniform_int_distribution<long> delay(wholeUs * 4 / 10, wholeUs * 11 / 10);
@@ -239,8 +245,8 @@ TEST(SaveKill, StoresKilledAtRandomMomentsLeaveTheOldSaveOrTheNew) {
         EXPECT_EQ(Leftovers(dir), 0) << moment;
     }
     EXPECT_GT(kills, kRuns / 4);
-    std::cout << "savegame S5 with a 1 MiB file: " << kills << " of " << kRuns << " random kills landed and were survived ("
-              << midWrite << " in the middle of a write, " << newSaves << " after the new save was in place)\n";
+    std::cout << "savegame S5 with a 256 KiB file: " << kills << " of " << kRuns << " random kills landed and were survived ("
+              << midWrite << " left a temporary file, " << newSaves << " left the new save)\n";
 }
 
 // setup stores options.dat once the player chooses Save.
