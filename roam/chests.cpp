@@ -15,6 +15,7 @@
 #include "roam/roam_state.h"
 #include "tudo/fatal.h"
 #include "tudo/files.h"
+#include "tudo/journal.h"
 #include "tudo/sound.h"
 
 namespace roam {
@@ -85,8 +86,11 @@ void OpenChest(int16_t c) {
         if (backpack.count < menu::kBackpackPlaces) {
             menu::PutInItem(backpack, int16_t(v));
             chests.content[c] = 0;
+            // The item leaves the chest and reaches the backpack together.
+            tudo::BeginChange();
             menu::WriteItemList(menu::BackpackFile(1), backpack);
             WriteChestContents(chests);
+            tudo::CommitChange();
         } else {
             tudo::PlaySample("voc\\click.voc", 11000);
             menu::MessageWindow("", BackpackFullLine(menu::ReadLanguage()), "", "");
@@ -99,9 +103,11 @@ void OpenChest(int16_t c) {
     menu::OpenMessageWindow();
     tudo::PlaySample("voc\\click.voc", 11000);
     menu::MessageWindow("", FoundMoneyLine(-v, menu::ReadLanguage()), "", "");
+    tudo::BeginChange();
     AddMoney(-v);
     chests.content[c] = 0;
     WriteChestContents(chests);
+    tudo::CommitChange();
     menu::WaitRelease();
     menu::WaitConfirm();
     DrawViewFrame();

@@ -91,7 +91,7 @@ TEST(Journal, ADroppedChangeLeavesCurrentAsItWasAndOneFileAloneIsWrittenStraight
 
 TEST(Journal, AProgramKilledAtEveryStepOfItsChangeLeavesItAllOldOrAllNew) {
     GameDir dir;
-    const testing_support::KillTally tally = testing_support::KillAtEveryStep(dir, Writer(), kBefore, kAfter);
+    const testing_support::KillTally tally = testing_support::KillAtEveryStep(dir, Writer(), kBefore, kAfter, {}, true);
     std::printf("change_writer: %s\n", testing_support::DescribeTally(tally).c_str());
     EXPECT_EQ(tally.mixed, 0);
     // Seven operations held, then five staged files, the journal, five

@@ -51,13 +51,16 @@ struct PartyOfTwo {
                           s <= 2 ? NumberFile(lists[s - 1][f]) : NumberFile(std::vector<long>(9, 0)));
         dir.Write("current/pexp.dat", Numbers({25, 7, 0, 0, 0}));
         dir.Write("current/iventory.dat", NumberFile(std::vector<long>(9, 0)));
-        dir.Write("current/chest.dat", NumberFile(std::vector<long>(100, 0)));
+        std::vector<long> chests(100, 0);
+        chests[3 - 1] = 1;     // an item
+        chests[4 - 1] = -50;   // money
+        dir.Write("current/chest.dat", NumberFile(chests));
         dir.Write("current/stat.dat", "camp\r\n");
         Arena();
     }
 
     // map\arena: open ground, a battle at every step, the story 5 at
-    // 11, 10.
+    // 11, 10, chest 3 at 10, 9 and chest 4 at 9, 10.
     void Arena() const {
         const std::vector<uint8_t> tile = testing_support::PictureImage(24, 16, std::vector<uint8_t>(24 * 16, 100));
         std::string data;
@@ -70,11 +73,14 @@ struct PartyOfTwo {
             dir.Write("gif/obj.p" + std::to_string(p), testing_support::PictureImage(14, 29, std::vector<uint8_t>(14 * 29, 60)));
         data += "tall\r\nobj\r\n1\r\nsong\r\n600\r\n";
         const std::pair<int, const char*> records[] = {{5, "0,0,0"},  {20, "0,0,0"},   {20, "0,0,0,0,none"},
-                                                       {1, "11,10,5,-1"}, {4, "0,0,0,0"}, {5, "0,0,0"}};
+                                                       {1, "11,10,5,-1"}, {4, "0,0,0,0"},
+                                                       {1, "10,9,3"}, {1, "9,10,4"}, {3, "0,0,0"}};
         for (const auto& [count, record] : records)
             for (int k = 0; k < count; ++k) data += std::string(record) + "\r\n";
         dir.Write("map/arena.dat", data + "1\r\n1\r\n2\r\n3\r\n1\r\n");
-        dir.Write("map/arena.map", testing_support::MemoryImage(std::vector<uint8_t>(10000, ' ')));
+        std::vector<uint8_t> grid(10000, ' ');
+        grid[(9 - 1) * 100 + (10 - 1)] = grid[(10 - 1) * 100 + (9 - 1)] = 'e';
+        dir.Write("map/arena.map", testing_support::MemoryImage(grid));
     }
 };
 
@@ -113,6 +119,10 @@ TEST(RoamWayOutKill, EveryStepOfTheWayOutLeavesTheStateAllOldOrAllNew) {
     const WayOut waysOut[] = {
         {"to a battle", "arena", 10, 10, Keys({kDown}, 200), "\"combat\"\r\n"},
         {"to a scene", "arena", 10, 10, Keys({kRight}, 200), "\"hist\"\r\n5\r\n"},
+        // Not ways out, but changes of two files each: the chest empty and
+        // the item in the first backpack, or the money in the purse.
+        {"opening a chest with an item", "arena", 10, 10, Keys({kUp, testing_support::kDel, kEnter}), "camp\r\n"},
+        {"opening a chest with money", "arena", 10, 10, Keys({testing_support::kLeft, testing_support::kDel, kEnter}), "camp\r\n"},
         {"to the title", "vila", 50, 50, Keys(Join({{kEnter}, Entry(5), Entry(2), Entry(1)})), "quit\r\n"},
         // Group, Order, Ryahn, Jackie: the two slots' files change places.
         {"after a new order", "vila", 50, 50,
@@ -130,6 +140,7 @@ TEST(RoamWayOutKill, EveryStepOfTheWayOutLeavesTheStateAllOldOrAllNew) {
         ASSERT_EQ(testing_support::RunChild(roam).status, 0);
         const FolderFiles after = testing_support::CurrentFiles(game.dir);
         ASSERT_EQ(after.at("stat.dat"), way.word);
+        ASSERT_NE(after, before);
         const testing_support::KillTally tally = testing_support::KillAtEveryStep(game.dir, roam, before, after);
         std::printf("roam %s: %s\n", way.name, testing_support::DescribeTally(tally).c_str());
         EXPECT_GT(tally.allNew, 0);

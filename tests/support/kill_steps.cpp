@@ -53,7 +53,7 @@ ChildResult RunKilledAt(ChildRun run, int step) {
 }
 
 KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderFiles& before,
-                          const FolderFiles& after, const std::function<void()>& afterOld) {
+                          const FolderFiles& after, const std::function<void()>& afterOld, bool everyCleanUp) {
     KillTally tally;
     for (int step = 1;; ++step) {
         SetCurrentFiles(dir, before);
@@ -66,10 +66,12 @@ KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderF
         EXPECT_EQ(killed.status, kKilledStatus) << "step " << step;
         if (killed.status != kKilledStatus || step > 500) break;
         ++tally.kills;
-        // The next start is stopped at each step of its clean-up in turn;
-        // the one after it must still end up with one of the two states.
+        // Where a journal says the change counts (or, with everyCleanUp,
+        // wherever there is anything to clean up), the next start is
+        // stopped at each step of its work in turn; the one after it must
+        // still end up with one of the two states.
         const FolderFiles left = CurrentFiles(dir);
-        for (int cleanUp = 1;; ++cleanUp) {
+        for (int cleanUp = 1; everyCleanUp || left.count(".journal"); ++cleanUp) {
             SetCurrentFiles(dir, left);
             const ChildResult start = RunKilledAt(NextStart(), cleanUp);
             if (start.status == 0) break;

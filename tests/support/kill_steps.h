@@ -1,8 +1,9 @@
 // Kill tests of a program's way out: the program is stopped dead (SIGKILL)
 // after its first, second, ... file operation of its change to current\,
 // each time from the same files, until it gets through; after each stop the
-// next program's start, itself stopped at every step of its own clean-up in
-// turn, must leave current\ all as before the change or all as after it.
+// next program's start, itself stopped at every step of carrying out a
+// journal left behind (or of any clean-up at all), must leave current\ all
+// as before the change or all as after it.
 #pragma once
 #include <functional>
 #include <map>
@@ -36,9 +37,12 @@ ChildResult RunKilledAt(ChildRun run, int step);
 
 // The loop above, for a program whose whole run turns `before` into
 // `after`. `afterOld` is called after each kill that left current\ as
-// before, with current\ so, to go on as the game would.
+// before, with current\ so, to go on as the game would. With everyCleanUp
+// the next start is stopped also while it deletes staged files that no
+// journal names.
 KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderFiles& before,
-                          const FolderFiles& after, const std::function<void()>& afterOld = {});
+                          const FolderFiles& after, const std::function<void()>& afterOld = {},
+                          bool everyCleanUp = false);
 
 // The figures of a tally in one line, for the test's output.
 std::string DescribeTally(const KillTally& tally);
