@@ -216,8 +216,10 @@ TEST(SaveKill, StoresKilledAtRandomMomentsLeaveTheOldSaveOrTheNew) {
     const Slot newSlot = ReadSlot(dir);
 
     // Reading current\ and packing it take the first part of a store; the
-    // delays lean towards the writing at its end.
-    const int kRuns = 200;
+    // delays lean towards the writing at its end. MORVANE_KILL_RUNS=N asks
+    // for a longer run than the suite's.
+    const char* asked = std::getenv("MORVANE_KILL_RUNS");
+    const int kRuns = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 200;
     int kills = 0, midWrite = 0, newSaves = 0;
     const long wholeUs = long(std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
     std::uniform_int_distribution<long> delay(wholeUs * 4 / 10, wholeUs * 11 / 10);
