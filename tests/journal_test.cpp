@@ -160,4 +160,18 @@ TEST(Journal, AWholeJournalIsCarriedOutAndADamagedStagedFileStopsTheNextProgram)
     EXPECT_EQ(testing_support::CurrentFiles(dir), damaged) << "nothing is put in place";
 }
 
+TEST(Journal, EveryProgramThatReadsCurrentFinishesALeftChangeFirst) {
+    GameDir dir;
+    const FolderFiles whole = LeftWith(dir, true);
+    const std::vector<std::vector<std::string>> programs = {{"roam"}, {"fight"}, {"history"}, {"savegame", "S1"}};
+    for (const std::vector<std::string>& args : programs) {
+        testing_support::SetCurrentFiles(dir, whole);
+        // None finds a game (kAfter has no main.dat), so each ends at once,
+        // but only after the change is in place.
+        testing_support::RunChild({.args = args, .folder = testing_support::GameBin(), .captureErrors = true,
+                                   .captureOutput = true});
+        EXPECT_EQ(testing_support::CurrentFiles(dir), kAfter) << args[0];
+    }
+}
+
 }  // namespace
