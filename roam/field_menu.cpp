@@ -111,8 +111,11 @@ void SaveGame() {
     menu::MessageWindow("", texts.saveLine1, texts.saveLine2, "");
     if (menu::AskYesNo() != 1) return;
     menu::LabelBox(100, 100, texts.saving);
+    // The slot gets the party and main.dat of one moment.
+    tudo::BeginChange();
     menu::WriteMainState(state.mainState);
     menu::SaveHeroTable(state.heroTable);
+    tudo::CommitChange();
     tudo::StopMusic();
     tudo::RunProgram({"savegame", "S" + std::to_string(slot)});
     tudo::StartMusic();
