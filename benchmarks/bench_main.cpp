@@ -89,7 +89,8 @@ void PrintHeader(const Paths& paths) {
     std::printf("Morvane ./bench: Release build in %s; medians of the runs (the spread after them).\n",
                 paths.build.c_str());
     std::printf("Window-mode figures run under Xvfb (DISPLAY=%s) with SDL's software renderer\n"
-                "(SDL_RENDER_DRIVER=software) and SDL's disk sound driver writing to /dev/null: the worst case.\n",
+                "(SDL_RENDER_DRIVER=software, SDL_FRAMEBUFFER_ACCELERATION=0: no OpenGL at all) and SDL's disk\n"
+                "sound driver writing to /dev/null: the worst case.\n",
                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?");
     std::printf("CPU use is the whole session's (every program of it, all threads) from /proc/PID/task/*/schedstat\n"
                 "over fixed 1 s wall intervals; times from CLOCK_MONOTONIC.\n\n");
@@ -110,7 +111,8 @@ int RunAll(const std::string& source, const std::string& build) {
 
     // Presenting frames, under the same window settings as the sessions.
     std::vector<std::pair<std::string, std::string>> windowEnv = {
-        {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"},
+        {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+        {"SDL_AUDIODRIVER", "disk"},       {"SDL_DISKAUDIOFILE", "/dev/null"},
         {"MORVANE_VIDEO", ""},           {"MORVANE_MACHINE_FD", ""},  {"MORVANE_SCRIPT", ""},
         {"MORVANE_TRACE", ""},           {"BLASTER", ""}};
     std::string presentDir = paths.work + "/present";
@@ -173,7 +175,7 @@ int RunAll(const std::string& source, const std::string& build) {
         if (name != "flc") continue;
         double fps = std::stod(words.at(0));
         PrintRow({"PlayFlc, full-frame changes, pacing off (headless)", Fixed(fps, 0) + " frames/s", "over 10000",
-                  fps > 10000, "120 frames of noise, 5 runs"});
+                  fps > 10000, "a file of 120 frames of noise, 5 runs of 300 ms"});
     }
     {
         double published = Median(s.roamToFightMs);

@@ -126,11 +126,17 @@ void FlcFramesPerSecond() {
     }
     mkgame::Bytes flc = mkgame::EncodeFlc(frames, 1);
     WriteText("ani/benchfl.flc", std::string(flc.begin(), flc.end()));
+    // Each run plays the file again and again for at least 300 ms.
     std::vector<double> runs;
     for (int r = 0; r < kRuns; ++r) {
-        int64_t t0 = NowNs();
-        tudo::PlayFlc("ani\\benchfl.flc", 0);
-        runs.push_back(kFrames / (double(NowNs() - t0) / 1e9));
+        int plays = 0;
+        int64_t t0 = NowNs(), t1;
+        do {
+            tudo::PlayFlc("ani\\benchfl.flc", 0);
+            ++plays;
+            t1 = NowNs();
+        } while (t1 - t0 < 300000000);
+        runs.push_back(double(kFrames) * plays / (double(t1 - t0) / 1e9));
     }
     std::printf("flc %.0f\n", Median(runs));
 }

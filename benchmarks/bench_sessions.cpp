@@ -100,9 +100,12 @@ std::vector<std::pair<std::string, std::string>> SessionEnv(const Paths& paths, 
         {"MORVANE_VIDEO", window ? "" : "headless"},
     };
     if (window) {
-        // The worst case: SDL draws and scales in software, and the sound
-        // card plays into nothing at the real rate.
+        // The worst case: SDL draws and scales in software and hands the
+        // frame to X as it is (not through Mesa's software OpenGL, which
+        // Xvfb would offer), and the sound card plays into nothing at the
+        // real rate.
         env.push_back({"SDL_RENDER_DRIVER", "software"});
+        env.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
         env.push_back({"SDL_AUDIODRIVER", "disk"});
         env.push_back({"SDL_DISKAUDIOFILE", "/dev/null"});
     }
