@@ -1,80 +1,92 @@
 #include "tests/tools/soak/child.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
+#include <cstdint>
 #include <cstring>
 
-extern char** environ;
+#include "tests/tools/soak/spawn_answer.h"
 
 namespace soak {
 namespace {
 
-constexpr int kCannotRun = 127;
+int toSpawner = -1, fromSpawner = -1;
+pid_t spawner = -1;
 
-bool SteersSession(const char* entry) {
-    return std::strncmp(entry, "MORVANE_", 8) == 0 || std::strncmp(entry, "BLASTER=", 8) == 0 ||
-           std::strncmp(entry, "SDL_", 4) == 0;
+bool WriteFully(const void* from, size_t size) {
+    const char* at = static_cast<const char*>(from);
+    while (size > 0) {
+        const ssize_t n = write(toSpawner, at, size);
+        if (n <= 0) return false;
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (std::string& t : texts) out.push_back(t.data());
-    out.push_back(nullptr);
-    return out;
+bool ReadFully(void* into, size_t size) {
+    char* at = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t n = read(fromSpawner, at, size);
+        if (n <= 0) return false;
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
 }
-
-void OnAlarm(int) {}
 
 }  // namespace
 
-ChildEnd RunChild(const ChildRun& run) {
-    ChildEnd end;
-    std::vector<std::string> env, args = run.args;
-    for (char** e = environ; *e; ++e)
-        if (!SteersSession(*e)) env.push_back(*e);
-    env.push_back("MORVANE_VIDEO=headless");
-    for (const auto& [name, value] : run.env) env.push_back(name + "=" + value);
-    std::vector<char*> argv = Pointers(args), envp = Pointers(env);
+bool StartSpawner(const std::string& path) {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) return false;
+    spawner = fork();
+    if (spawner < 0) return false;
+    if (spawner == 0) {
+        dup2(requests[0], 0);
+        dup2(answers[1], 1);
+        close(requests[0]), close(requests[1]), close(answers[0]), close(answers[1]);
+        execl(path.c_str(), "soak_spawner", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(requests[0]);
+    close(answers[1]);
+    toSpawner = requests[1];
+    fromSpawner = answers[0];
+    return true;
+}
 
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return end;
-    if (pid == 0) {
-        const int out = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        if (chdir(run.workDir.c_str()) != 0) _exit(kCannotRun);
-        execve(run.program.c_str(), argv.data(), envp.data());
-        _exit(kCannotRun);
-    }
-    // The alarm breaks the wait of a child that hangs.
-    struct sigaction alarm = {}, previous = {};
-    alarm.sa_handler = OnAlarm;
-    sigaction(SIGALRM, &alarm, &previous);
-    ::alarm(unsigned(run.timeoutSeconds));
-    int raw = 0;
-    rusage usage = {};
-    pid_t got;
-    while ((got = wait4(pid, &raw, 0, &usage)) < 0 && errno == EINTR) {
-        end.hung = true;
-        kill(pid, SIGKILL);
-    }
-    ::alarm(0);
-    sigaction(SIGALRM, &previous, nullptr);
-    end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (got != pid) return end;
-    end.peakKb = usage.ru_maxrss;
-    if (WIFEXITED(raw)) end.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw) && !end.hung) end.signal = WTERMSIG(raw);
+ChildEnd RunChild(const ChildRun& run) {
+    std::string request;
+    auto add = [&request](const std::string& field) { request.append(field).push_back('\0'); };
+    add(std::to_string(run.timeoutSeconds));
+    add(run.workDir);
+    add(run.output);
+    add(run.program);
+    add(std::to_string(run.args.size()));
+    for (const std::string& a : run.args) add(a);
+    for (const auto& [name, value] : run.env) add(name + "=" + value);
+    ChildEnd end;
+    const uint32_t length = uint32_t(request.size());
+    SpawnAnswer answer = {};
+    if (!WriteFully(&length, sizeof length) || !WriteFully(request.data(), request.size()) ||
+        !ReadFully(&answer, sizeof answer))
+        return end;
+    end.status = answer.status;
+    end.signal = answer.signal;
+    end.hung = answer.hung != 0;
+    end.peakKb = answer.peakKb;
+    end.seconds = answer.seconds;
     return end;
+}
+
+void StopSpawner() {
+    if (spawner <= 0) return;
+    close(toSpawner);
+    close(fromSpawner);
+    waitpid(spawner, nullptr, 0);
+    spawner = -1;
 }
 
 }  // namespace soak

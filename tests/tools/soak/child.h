@@ -1,5 +1,7 @@
-// One of the game's programs run as a child of the soak and waited for
-// with wait4, so that its own peak memory comes back with its end.
+// One of the game's programs run for the soak and waited for with wait4,
+// so that its own peak memory comes back with its end. The children are
+// started by soak_spawner, a small program the soak starts first, so that
+// the soak's own memory never counts into theirs.
 #pragma once
 #include <string>
 #include <utility>
@@ -26,6 +28,11 @@ struct ChildEnd {
     double seconds = 0;   // wall time
 };
 
+// Starts the spawner at `path`; false when it cannot be started.
+bool StartSpawner(const std::string& path);
+// Runs the child through the spawner and waits for it.
 ChildEnd RunChild(const ChildRun& run);
+// Ends the spawner.
+void StopSpawner();
 
 }  // namespace soak

@@ -16,7 +16,8 @@
 // program's folder) and plays in a copy of the game in /tmp, removed at
 // the end unless something went wrong.
 //
-// Each program's peak memory (wait4's ru_maxrss) is kept for every run;
+// Each program's peak memory (wait4's ru_maxrss, taken by soak_spawner,
+// which starts every child) is kept for every run;
 // the memory counts as flat when the highest peak of the last tenth of a
 // program's runs is not above the highest of its first tenth by more than
 // a twentieth (and 1 MB), so a program that kept more with every run, say
@@ -300,7 +301,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: BATTLES and STEPS are counts, 0 or more\n");
         return 2;
     }
+    // First, while the soak is small: every child is started from here.
     const fs::path self = fs::absolute(fs::path(argv[0])).parent_path();
+    if (!fs::exists(self / "soak_spawner") || !soak::StartSpawner((self / "soak_spawner").string())) {
+        std::fprintf(stderr, "soak: cannot start %s\n", (self / "soak_spawner").c_str());
+        return 2;
+    }
     const fs::path bin = soak::FolderOf("MORVANE_BIN", self / ".." / "bin");
     const fs::path game = soak::FolderOf("MORVANE_GAME", self / ".." / "game");
     for (const char* program : {"roam", "fight", "history", "savegame"})
@@ -327,6 +333,7 @@ int main(int argc, char** argv) {
     soak::Soak run(bin, work, seed);
     run.Run(battles, steps);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    soak::StopSpawner();
 
     const soak::Figures& f = run.figures;
     std::printf("soak: %ld battles (%ld won, %ld lost, %ld fled; %ld from roam's encounters, %ld started by the soak), "
