@@ -11,7 +11,10 @@
 // It goes on until BATTLES battles have been fought and the party has
 // taken STEPS steps on the maps. Battles come from roam's encounters, and
 // when they fall behind the steps the soak starts one itself, writing
-// "combat" as roam does. It finds the programs in MORVANE_BIN and the built
+// "combat" as roam does. A step is a change of the party's cell or map in
+// roam's trace; a walk whose script ends before an encounter keeps none of
+// its steps (roam writes the party's place on its way out), but they were
+// taken and count. It finds the programs in MORVANE_BIN and the built
 // game in MORVANE_GAME (defaults: the bin and game folders next to this
 // program's folder) and plays in a copy of the game in /tmp, removed at
 // the end unless something went wrong.
