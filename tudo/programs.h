@@ -28,11 +28,12 @@ int RunProgram(const std::vector<std::string>& args);
 // "was stopped by signal 15 (Terminated)", "could not be started".
 std::string DescribeChildEnd(const ChildEnd& end);
 
-// Every program's main: attaches to the session's machine (or makes one),
-// seeds the random generator, runs `body`, and turns a FatalError into a
+// Every program's main: attaches to the session's machine (or makes one,
+// locking the game folder: session.h), seeds the random generator, runs
+// `body`, and turns a FatalError into a
 // message, a trace line, a restored machine and exit status 1 (so does a
-// failure of the platform below), and the end of the session into its
-// status.
+// failure of the platform below; in window mode a message box shows it
+// too), and the end of the session into its status.
 int RunGameProgram(const char* name, int argc, char** argv, int (*body)(int argc, char** argv));
 
 // In window mode a message box tells the player `message` and waits for
