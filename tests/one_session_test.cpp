@@ -13,6 +13,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/driver.h"
 #include "tests/support/game_dir.h"
@@ -44,11 +46,14 @@ std::map<std::string, size_t> Files(const fs::path& folder) {
 
 // A program started by hand in `folder`, headless, with a script that ends
 // it soon if it is let in, and a trace of its own.
-ChildResult StartByHand(const std::string& program, const std::string& folder, const std::string& trace) {
+ChildResult StartByHand(const std::string& program, const std::string& folder, const std::string& trace,
+                        const std::string& lockVariable = "") {
     std::ofstream(fs::path(folder) / "by_hand.txt") << "5000 stop\n";
+    std::vector<std::pair<std::string, std::string>> env{{"MORVANE_SCRIPT", "by_hand.txt"}, {"MORVANE_TRACE", trace}};
+    if (!lockVariable.empty()) env.push_back({"MORVANE_FOLDER_LOCK", lockVariable});
     return testing_support::RunChild({.args = {program},
                                       .folder = testing_support::GameBin(),
-                                      .env = {{"MORVANE_SCRIPT", "by_hand.txt"}, {"MORVANE_TRACE", trace}},
+                                      .env = env,
                                       .workDir = folder,
                                       .captureErrors = true});
 }
@@ -93,6 +98,11 @@ TEST(OneSession, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstPlays) {
         {
             SCOPED_TRACE("exploration started by hand while the launcher's program plays");
             ExpectRefused(StartByHand("roam", dir.path(), trace2), "roam", dir.path(), trace2);
+            fs::remove(trace2);
+        }
+        for (const char* copied : {"0", "2", "999"}) {
+            SCOPED_TRACE(std::string("the session's lock variable copied by hand as ") + copied);
+            ExpectRefused(StartByHand("fight", dir.path(), trace2, copied), "fight", dir.path(), trace2);
             fs::remove(trace2);
         }
         {
