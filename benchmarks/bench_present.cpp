@@ -39,11 +39,18 @@ int Present(int argc, char** argv) {
     if (kFrames < 1 || kRuns < 1) Die("present: FRAMES and RUNS must be positive");
     tudo::SetMode13h();
     uint8_t* screen = tudo::ScreenMemory();
+    // The window's first frames (its mapping, the first exposure) are not
+    // counted: half a second of frames first.
+    for (int f = 0; f < 35; ++f) {
+        screen[f] = uint8_t(f);
+        tudo::WaitRetrace(1);
+    }
     std::vector<double> perFrameMs;
     for (int r = 0; r < kRuns; ++r) {
+        // A second with nothing published: what the threads cost anyway.
         double idle0 = OtherThreadsCpuSeconds();
         int64_t t0 = NowNs();
-        tudo::WaitRetrace(uint16_t(kFrames));  // one frame published at the start, then none
+        SleepMs(1000);
         double idle = (OtherThreadsCpuSeconds() - idle0) / (double(NowNs() - t0) / 1e9);
         double busy0 = OtherThreadsCpuSeconds();
         int64_t t1 = NowNs();
