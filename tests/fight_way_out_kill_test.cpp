@@ -74,6 +74,17 @@ TEST(FightWayOutKill, EveryStepOfTheWayOutLeavesTheBattleAllFoughtOrNotAtAll) {
         EXPECT_GT(tally.allNew, 0);
         kills += tally.kills;
         mixed += tally.mixed;
+        if (way.experience != 15) continue;
+        // The same stopped at every system call of the host's writing
+        // instead: inside each replace too, between its open, write, sync
+        // and rename.
+        const testing_support::KillTally calls = testing_support::KillAtEveryStep(
+            game.dir, fight, before, after, {}, false, testing_support::kSystemCallHook);
+        std::printf("fight %s, at each system call: %s\n", way.name, testing_support::DescribeTally(calls).c_str());
+        EXPECT_GT(calls.steps, tally.steps);
+        EXPECT_GT(calls.allNew, 0);
+        kills += calls.kills;
+        mixed += calls.mixed;
     }
     std::printf("fight: %d kills on the way out survived, %d mixed\n", kills, mixed);
     EXPECT_EQ(mixed, 0);

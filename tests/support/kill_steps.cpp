@@ -47,17 +47,17 @@ void SetCurrentFiles(const GameDir& dir, const FolderFiles& files) {
     for (const auto& [name, bytes] : files) std::ofstream(current / name, std::ios::binary) << bytes;
 }
 
-ChildResult RunKilledAt(ChildRun run, int step) {
-    if (step > 0) run.env.push_back({"MORVANE_KILL_AT_STEP", std::to_string(step)});
+ChildResult RunKilledAt(ChildRun run, int step, const char* hook) {
+    if (step > 0) run.env.push_back({hook, std::to_string(step)});
     return RunChild(run);
 }
 
 KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderFiles& before,
-                          const FolderFiles& after, const std::function<void()>& afterOld, bool everyCleanUp) {
+                          const FolderFiles& after, const std::function<void()>& afterOld, bool everyCleanUp, const char* hook) {
     KillTally tally;
     for (int step = 1;; ++step) {
         SetCurrentFiles(dir, before);
-        const ChildResult killed = RunKilledAt(run, step);
+        const ChildResult killed = RunKilledAt(run, step, hook);
         if (killed.status == 0) {
             tally.steps = step - 1;
             EXPECT_EQ(CurrentFiles(dir), after) << "the whole run";
@@ -73,7 +73,7 @@ KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderF
         const FolderFiles left = CurrentFiles(dir);
         for (int cleanUp = 1; everyCleanUp || left.count(".journal"); ++cleanUp) {
             SetCurrentFiles(dir, left);
-            const ChildResult start = RunKilledAt(NextStart(), cleanUp);
+            const ChildResult start = RunKilledAt(NextStart(), cleanUp, hook);
             if (start.status == 0) break;
             EXPECT_EQ(start.status, kKilledStatus) << "step " << step << ", clean-up step " << cleanUp;
             if (start.status != kKilledStatus || cleanUp > 500) break;

@@ -23,6 +23,13 @@ void SetCurrentFiles(const GameDir& dir, const FolderFiles& files);
 // The status of a run killed by SIGKILL.
 constexpr int kKilledStatus = 128 + 9;
 
+// The two hooks that stop a program dead at its k-th step: after each
+// file operation of the game's (a file written, renamed, deleted, or taken
+// into a change in memory), or before each system call of the host's file
+// writing (each open, write, sync, close, rename and removal).
+constexpr const char* kOperationHook = "MORVANE_KILL_AT_STEP";
+constexpr const char* kSystemCallHook = "MORVANE_KILL_AT_FILE_STEP";
+
 struct KillTally {
     int kills = 0;          // the program's runs stopped on their way out
     int startKills = 0;     // the next program's starts stopped in their clean-up
@@ -32,8 +39,8 @@ struct KillTally {
     int steps = 0;          // the file operations of the way out
 };
 
-// `run` with MORVANE_KILL_AT_STEP=step; step 0 runs it whole.
-ChildResult RunKilledAt(ChildRun run, int step);
+// `run` stopped at its step-th step by the hook; step 0 runs it whole.
+ChildResult RunKilledAt(ChildRun run, int step, const char* hook = kOperationHook);
 
 // The loop above, for a program whose whole run turns `before` into
 // `after`. `afterOld` is called after each kill that left current\ as
@@ -42,7 +49,7 @@ ChildResult RunKilledAt(ChildRun run, int step);
 // journal names.
 KillTally KillAtEveryStep(const GameDir& dir, const ChildRun& run, const FolderFiles& before,
                           const FolderFiles& after, const std::function<void()>& afterOld = {},
-                          bool everyCleanUp = false);
+                          bool everyCleanUp = false, const char* hook = kOperationHook);
 
 // The figures of a tally in one line, for the test's output.
 std::string DescribeTally(const KillTally& tally);
