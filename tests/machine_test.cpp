@@ -8,7 +8,9 @@
 #include "tests/support/game_dir.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
+#include "tudo/platform/failure.h"
 #include "tudo/platform/machine.h"
+#include "tudo/platform/script.h"
 
 using testing_support::GameDir;
 
@@ -81,6 +83,28 @@ TEST(Session, BadScriptLinesAreRefusedWithTheirLine) {
     SessionRun r = RunSession(dir, "machine_parent", "draw", "100 key 28 down\n200 jump\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.trace.find("line 2"), std::string::npos) << r.trace;
+}
+
+// A time of the script is taken as far as machine time holds it; one beyond
+// would come back wrapped round to the start of the session.
+TEST(Session, AScriptTimeBeyondTheMachineClockIsRefusedWithItsLine) {
+    GameDir dir;
+    const std::string script = dir.path() + "/script.txt";
+    setenv("MORVANE_SCRIPT", script.c_str(), 1);
+    dir.Write("script.txt", "1000000000000000 key 28 down\n");
+    std::vector<tudo::platform::ScriptEvent> events = tudo::platform::LoadScript();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].us, 1000000000000000000ull);
+    for (const char* line : {"1000000000000001 key 28 down\n", "18446744073709552 stop\n"}) {
+        dir.Write("script.txt", std::string("5 stop\n") + line);
+        try {
+            tudo::platform::LoadScript();
+            ADD_FAILURE() << line << " was taken";
+        } catch (const tudo::platform::Failure& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2: the time is beyond any session"), std::string::npos) << e.what();
+        }
+    }
+    unsetenv("MORVANE_SCRIPT");
 }
 
 TEST(Session, StopEndsTheRunningChildAndThenItsParent) {

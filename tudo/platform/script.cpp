@@ -11,6 +11,8 @@
 namespace tudo::platform {
 namespace {
 
+constexpr long long kLatestMs = 1000000000000000LL;  // about 31 700 years
+
 ScriptEvent ParseLine(const std::string& line, const std::string& name, int lineNo) {
     std::istringstream in(line);
     auto bad = [&](const char* why) -> ScriptEvent {
@@ -19,6 +21,10 @@ ScriptEvent ParseLine(const std::string& line, const std::string& name, int line
     long long ms;
     std::string word;
     if (!(in >> ms) || ms < 0) bad("expected a time in milliseconds");
+    // Machine time counts microseconds in 64 bits: a time past what it
+    // holds (with room for the sums made of it) would wrap round to the
+    // start of the session.
+    if (ms > kLatestMs) bad("the time is beyond any session");
     if (!(in >> word)) bad("expected an event");
     ScriptEvent e;
     e.us = uint64_t(ms) * 1000;
