@@ -31,6 +31,9 @@ int RestBelowPercent() {
     const char* chosen = std::getenv("PLAYTHROUGH_REST_PERCENT");
     return chosen && *chosen ? std::atoi(chosen) : kRestBelowPercent;
 }
+// A safeguard against a party that keeps drinking for ever: far more
+// potions and tonics than a whole game buys.
+constexpr int kMostPotions = 400;
 // A playthrough that has not reached its end in this much game time is
 // going round in circles.
 constexpr uint64_t kLongestGameMs = 8ull * 3600 * 1000;
@@ -92,6 +95,24 @@ bool Player::PartyHurt() const {
     return false;
 }
 
+bool Player::HeroDown() const {
+    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
+    const int party = main.size() >= 8 ? Number(main[3]) : 1;
+    for (int slot = 1; slot <= party; ++slot) {
+        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+        if (hero.size() >= 5 && Number(hero[3]) == 0) return true;
+    }
+    return false;
+}
+
+bool Player::InnNearer(const Goal& g) const {
+    std::vector<Step> toInn, toGoal;
+    const Place inn = restInn, target = g.place;
+    if (!world.Walk(at, Stage(), [inn](const Place& p) { return p == inn; }, toInn)) return false;
+    if (!world.Walk(at, Stage(), [target](const Place& p) { return p == target; }, toGoal)) return true;
+    return toInn.size() < toGoal.size();
+}
+
 bool Player::HeroToRefresh(int& slot, int& place) const {
     const std::vector<std::string> main = StateLines(gameDir, "main.dat");
     const int party = main.size() >= 8 ? Number(main[3]) : 1;
@@ -126,11 +147,16 @@ bool Player::HurtHeroWithPotion(int& slot, int& place) const {
     const int party = main.size() >= 8 ? Number(main[3]) : 1;
     for (slot = 1; slot <= party; ++slot) {
         const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
-        if (hero.size() < 5 || Number(hero[3]) == 0 || 2 * Number(hero[3]) >= Number(hero[4])) continue;
+        if (hero.size() < 7 || Number(hero[3]) == 0) continue;
+        // Under half HP: a potion; a healer under a third of MP: a tonic.
+        const bool wantsHp = 2 * Number(hero[3]) < Number(hero[4]);
+        const bool wantsMp = 3 * Number(hero[5]) < Number(hero[6]);
         const std::vector<std::string> bag = StateLines(gameDir, "pitem." + std::to_string(slot));
         const int count = bag.empty() ? 0 : Number(bag[0]);
-        for (place = 1; place <= count && place < int(bag.size()); ++place)
-            if (Number(bag[size_t(place)]) == kPotion) return true;
+        for (place = 1; place <= count && place < int(bag.size()); ++place) {
+            const int item = Number(bag[size_t(place)]);
+            if ((item == kPotion && wantsHp) || (item == kTonic && wantsMp)) return true;
+        }
     }
     return false;
 }
@@ -232,8 +258,14 @@ void Player::NextGoal() {
     detoursThisGoal = 0;
     if (std::getenv("PLAYTHROUGH_LOG") && gi < goals.size()) {
         const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-        std::fprintf(stderr, "%llu ms: done route line %d: %s ($%s)\n", (unsigned long long)now, goals[gi].line, goals[gi].text.c_str(),
-                     main.size() > 1 ? main[1].c_str() : "?");
+        std::string levels;
+        const int party = main.size() >= 8 ? Number(main[3]) : 0;
+        for (int slot = 1; slot <= party; ++slot) {
+            const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+            levels += (slot > 1 ? "," : "") + (hero.size() > 1 ? hero[1] : std::string("?"));
+        }
+        std::fprintf(stderr, "%llu ms: done route line %d: %s ($%s, levels %s)\n", (unsigned long long)now, goals[gi].line,
+                     goals[gi].text.c_str(), main.size() > 1 ? main[1].c_str() : "?", levels.c_str());
     }
     // The scene goal that called a boss ends once the battle is over, so
     // the win is kept for the boss goal that follows it.
@@ -344,6 +376,13 @@ void Player::ActOnTitle(const Goal& g) {
     const uint64_t ready = std::max(now, promptAt + kWidgetReadyMs);
     const std::string p = prompt;
     if (p == "title wait") {
+        // The ending's "quit" comes straight back to the title: its scene
+        // goal is done there, not in exploration.
+        if (g.kind == "scene" && sceneEnded && lastScene == g.number && gi + 1 < goals.size() && goals[gi + 1].kind == "end") {
+            NextGoal();
+            sceneEnded = true;
+            return ActOnTitle(goals[gi]);
+        }
         if (g.kind == "end" && sceneEnded) {
             finished = true;
             return;
@@ -361,6 +400,17 @@ void Player::ActOnTitle(const Goal& g) {
                     lastTrain = goals[k];
                     retrain = true;
                 }
+            // The inn and the detours the route had chosen by the save.
+            haveRestInn = false;
+            routeDetours = 1000;
+            for (size_t k = 0; k <= lastSaveGoal; ++k) {
+                if (goals[k].kind == "rest") {
+                    restInn = goals[k].place;
+                    haveRestInn = true;
+                }
+                if (goals[k].kind == "detours") routeDetours = goals[k].number;
+            }
+            detour = false;
             gi = lastSaveGoal;
             NextGoal();
             while (gi < goals.size() && (goals[gi].kind == "quit" || goals[gi].kind == "continue")) NextGoal();
@@ -466,7 +516,7 @@ void Player::ActInRoam(const Goal& g) {
         // A hero under half HP drinks a potion of their own backpack; the
         // party looks again once the menu is closed.
         int slot = 0, place = 0;
-        if (potionsUsed < 50 && HurtHeroWithPotion(slot, place)) {
+        if (potionsUsed < kMostPotions && HurtHeroWithPotion(slot, place)) {
             ++potionsUsed;
             checkHurt = true;
             if (std::getenv("PLAYTHROUGH_LOG"))
@@ -477,7 +527,13 @@ void Player::ActInRoam(const Goal& g) {
         // way to one goal (as often as it takes while training), for a far
         // goal that would otherwise be walked towards and away from for ever.
         const bool training = retrain || g.kind == "train";
-        if (haveRestInn && (training || detoursThisGoal < MaxDetours()) && PartyHurt()) {
+        // Once the route limits the trips back, a party goes back only to an
+        // inn nearer than its goal, and then also for a fallen hero (only an
+        // inn raises one) when the trips are used up.
+        const bool limited = MaxDetours() < 1000;
+        const bool back = training || (limited ? InnNearer(g) && (detoursThisGoal < MaxDetours() || HeroDown())
+                                               : detoursThisGoal < MaxDetours());
+        if (haveRestInn && back && PartyHurt()) {
             detour = true;
             ++detoursThisGoal;
         }

@@ -111,7 +111,12 @@ private:
     // Presses each key `spacing` apart from now on; returns when the last is done.
     uint64_t KeySequence(const std::vector<int>& keys, uint64_t spacing, bool ask = true);
     bool PartyHurt() const;
-    // A hero under half HP, not down, with a potion in the backpack (its place).
+    // A hero of the party at 0 HP.
+    bool HeroDown() const;
+    // The rest inn is a shorter walk from here than the goal's cell.
+    bool InnNearer(const Goal& g) const;
+    // A hero under half HP with a potion, or under a third of MP with a
+    // tonic, in the backpack (its place); not a hero who is down.
     bool HurtHeroWithPotion(int& slot, int& place) const;
     // A hero short of HP with a potion, or of MP with a tonic (its place).
     bool HeroToRefresh(int& slot, int& place) const;
