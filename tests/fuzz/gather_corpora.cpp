@@ -39,7 +39,8 @@ constexpr Seeds kSeeds[] = {
     {"fuzz_field_reader", "", "options.dat", 1}, {"fuzz_catalogues", "data", ".dt2", 20},
     {"fuzz_catalogues", "data", ".dat", 20},  {"fuzz_edata", "data", "edata.dat", 1},
     {"fuzz_introtxt", "data", "introtxt.dat", 1}, {"fuzz_save_slot", "savegame", ".sav", 9},
-    {"fuzz_state_files", "", "options.dat", 1},
+    {"fuzz_state_files", "", "options.dat", 1}, {"fuzz_scenes", "data", "scenes.dat", 1},
+    {"fuzz_scenes", "data", "scenes.dt2", 1},
 };
 
 bool EndsWith(const std::string& s, const std::string& end) {
