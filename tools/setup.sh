@@ -119,8 +119,10 @@ morvane_fuzz_run() {
     corpus="$(cd "$dir" && pwd)/fuzz-corpus/$target"
     mkdir -p "$work/corpus"
     work=$(cd "$work" && pwd)
-    # The paths are absolute: a target changes its working directory.
-    "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    # The paths are absolute: a target changes its working directory, to
+    # its scratch game folder, made under WORK so that a run ended by a
+    # finding leaves it there and nowhere else.
+    TMPDIR="$work" "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
            -artifact_prefix="$work/" "$work/corpus" "$corpus" >"$work/log" 2>&1
 }
 
