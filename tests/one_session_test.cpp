@@ -100,6 +100,19 @@ TEST(OneSession, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstPlays) {
             ExpectRefused(StartByHand("roam", dir.path(), trace2), "roam", dir.path(), trace2);
             fs::remove(trace2);
         }
+        {
+            SCOPED_TRACE("the save utility started by hand while the launcher's program plays");
+            const std::map<std::string, size_t> before = Files(dir.path());
+            const ChildResult r = testing_support::RunChild({.args = {"savegame", "S4"},
+                                                             .folder = testing_support::GameBin(),
+                                                             .workDir = dir.path(),
+                                                             .captureErrors = true});
+            EXPECT_NE(r.status, 0) << r.errors;
+            EXPECT_NE(r.errors.find("savegame: the game is already running in " + fs::canonical(dir.path()).string()),
+                      std::string::npos)
+                << r.errors;
+            EXPECT_EQ(Files(dir.path()), before);
+        }
         for (const char* copied : {"0", "2", "999"}) {
             SCOPED_TRACE(std::string("the session's lock variable copied by hand as ") + copied);
             ExpectRefused(StartByHand("fight", dir.path(), trace2, copied), "fight", dir.path(), trace2);

@@ -5,6 +5,7 @@
 
 #include "tudo/fatal.h"
 #include "tudo/journal.h"
+#include "tudo/platform/folder_lock.h"
 #include "tudo/platform/host_change_steps.h"
 #include "tudo/platform/host_files.h"
 #include "tudo/platform/host_read.h"
@@ -266,6 +267,12 @@ void MakeFolder(const std::string& dosName) {
         std::string why;
         if (found.empty() && !platform::MakeHostFolder(path, why)) Fatal("cannot make folder " + dosName + ": " + why);
     }
+}
+
+void ClaimGameFolder() {
+    std::string where;
+    if (!platform::LockGameFolder(where))
+        Fatal("the game is already running in " + where + "; only one copy can play in a folder at a time");
 }
 
 }  // namespace tudo

@@ -70,6 +70,12 @@ void IgnoreFileSizeSignal();
 // a program still running are kept. Returns how many went.
 int RemoveLeftoverTemporaryFiles();
 
+// Makes this game folder the program's for its session; fatal when another
+// session plays in it already (a program the session started shares it).
+// For the programs that make no machine of their own (the others claim it
+// as they make theirs).
+void ClaimGameFolder();
+
 // Creates the folder (and its parents) when missing.
 void MakeFolder(const std::string& dosName);
 

@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
         // A size limit fails a write instead of ending the program; and
         // what a program killed in the middle of a write left goes.
         tudo::IgnoreFileSizeSignal();
+        // Started by hand while a session plays here, it would save or load
+        // under that session's feet.
+        tudo::ClaimGameFolder();
         tudo::RemoveLeftoverTemporaryFiles();
         tudo::FinishInterruptedChange();
         if (letter == 'L') return savegame::Load(slot);
