@@ -23,7 +23,7 @@ ProgramWords PartOfTheGame(const std::string& program) {
     if (program == state.childPrograms.explore) return {"A explora,c~ao", "Exploring"};
     if (program == state.childPrograms.battle) return {"A batalha", "The battle"};
     if (program == state.childPrograms.story) return {"A hist'oria", "The story"};
-    if (program == state.childPrograms.save) return {"A carga do jogo", "Loading the game"};
+    if (program == state.childPrograms.save) return {"A carga do jogo", "Loading a game"};
     if (program == state.childPrograms.setup) return {"O setup", "The setup"};
     return {"Um programa", "A program"};
 }
