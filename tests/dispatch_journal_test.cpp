@@ -3,7 +3,6 @@
 // the word names is the one after the change.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,7 @@
 namespace {
 
 using testing_support::GameDir;
-
-std::vector<std::string> Log(const GameDir& dir) {
-    std::vector<std::string> runs;
-    if (!dir.Exists("standin.log")) return runs;
-    std::istringstream in(dir.Read("standin.log"));
-    for (std::string line; std::getline(in, line);) runs.push_back(line);
-    return runs;
-}
+using testing_support::StandInLog;
 
 TEST(DispatchJournal, AChangeLeftByAKilledChildIsFinishedBeforeTheWordIsRead) {
     GameDir dir;
@@ -46,7 +38,7 @@ TEST(DispatchJournal, AChangeLeftByAKilledChildIsFinishedBeforeTheWordIsRead) {
     dir.Write("standin.plan", "");
     EXPECT_EQ(launcher::DispatchLoop().end, launcher::DispatchEnd::Quit);
     launcher::state = launcher::LauncherState{};
-    EXPECT_EQ(Log(dir), std::vector<std::string>{"roam"}) << "not the battle again";
+    EXPECT_EQ(StandInLog(dir), std::vector<std::string>{"roam"}) << "not the battle again";
     EXPECT_FALSE(dir.Exists("current/.journal"));
 }
 

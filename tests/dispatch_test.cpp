@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,12 @@ namespace {
 using launcher::DispatchEnd;
 using launcher::DispatchLoop;
 using testing_support::GameDir;
+using testing_support::StandInLog;
 
 struct StandIns {
     StandIns() { launcher::state.childPrograms = {"standin_roam", "standin_fight", "standin_history", "standin_savegame"}; }
     ~StandIns() { launcher::state = launcher::LauncherState{}; }
 };
-
-std::vector<std::string> Log(const GameDir& dir) {
-    std::vector<std::string> runs;
-    if (!dir.Exists("standin.log")) return runs;
-    std::istringstream in(dir.Read("standin.log"));
-    for (std::string line; std::getline(in, line);) runs.push_back(line);
-    return runs;
-}
 
 struct Scenario {
     const char* what;
@@ -73,7 +65,7 @@ TEST(DispatchLoop, RunsTheProgramTheModeWordNames) {
         if (!s.noStat) dir.Write("current/stat.dat", s.statBytes);
         dir.Write("standin.plan", s.plan);
         EXPECT_EQ(DispatchLoop().end, s.expectedEnd);
-        EXPECT_EQ(Log(dir), s.expectedRuns);
+        EXPECT_EQ(StandInLog(dir), s.expectedRuns);
         EXPECT_EQ(dir.Exists("current/stat.dat"), s.statLeft);
         EXPECT_EQ(dir.Exists("current/main.dat"), s.withMain && s.plan.find("<no main>") == std::string::npos);
     }
@@ -86,7 +78,7 @@ TEST(DispatchLoop, AProgramThatCannotStartEndsTheLoopInsteadOfRepeating) {
     dir.Write("current/main.dat", "Ryahn  \r\n");
     dir.Write("current/stat.dat", "\"combat\"\r\n");
     EXPECT_EQ(DispatchLoop().end, DispatchEnd::ChildMissing);
-    EXPECT_TRUE(Log(dir).empty());
+    EXPECT_TRUE(StandInLog(dir).empty());
     EXPECT_EQ(dir.Read("current/stat.dat"), "\"combat\"\r\n");
 }
 
@@ -106,7 +98,7 @@ TEST(DispatchLoop, KeysTypedWhileAChildRanAreDiscarded) {
     EXPECT_TRUE(tudo::KeyPressed());
 
     EXPECT_EQ(DispatchLoop().end, DispatchEnd::Quit);
-    EXPECT_EQ(Log(dir), (std::vector<std::string>{"roam", "roam"}));
+    EXPECT_EQ(StandInLog(dir), (std::vector<std::string>{"roam", "roam"}));
     EXPECT_FALSE(tudo::KeyPressed());
     unsetenv("MORVANE_SCRIPT");
 }
@@ -119,7 +111,7 @@ TEST(StartNewGame, WritesStorySceneZeroOnceTheStartingStateIsLoaded) {
     // a game might; the new game must still begin with story scene 0.
     dir.Write("standin.plan", "0|quit\n0|quit\n");
     launcher::StartNewGame();
-    EXPECT_EQ(Log(dir), (std::vector<std::string>{"savegame L0", "history"}));
+    EXPECT_EQ(StandInLog(dir), (std::vector<std::string>{"savegame L0", "history"}));
 }
 
 // The host always has more than the 640 K of the DOS machine free, so the

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 
 #include "tests/support/driver.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/lines.h"
 #include "tests/support/run_program.h"
 #include "tests/support/session_processes.h"
 
@@ -26,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 using testing_support::DriverTurn;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadAll;
 
 // Every file under the folder, by path, with a digest of its bytes; the
 // driver's folder and the script of the program started by hand left out.
@@ -73,12 +69,7 @@ TEST(OneSession, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstPlays) {
     testing_support::CopyBuiltGame(dir);
     testing_support::GameDir other;
     testing_support::CopyBuiltGame(other);
-    testing_support::DriverRun run;
-    run.program = testing_support::GameBin() + "/main";
-    run.args = {"main"};
-    run.workDir = dir.path();
-    run.folder = dir.path() + "/drive";
-    run.script = testing_support::NewGameUntilChild::kFirstAsks;
+    const testing_support::DriverRun run = testing_support::LauncherSession(dir);
     const std::string trace2 = other.path() + "/second.txt";
 
     testing_support::NewGameUntilChild game;
@@ -139,12 +130,7 @@ TEST(OneSession, TheFolderIsFreeOnceTheSessionHasEndedHoweverItEnded) {
         SCOPED_TRACE(killed ? "the launcher killed while its program plays" : "the session stopped by its script");
         testing_support::GameDir dir;
         testing_support::CopyBuiltGame(dir);
-        testing_support::DriverRun run;
-        run.program = testing_support::GameBin() + "/main";
-        run.args = {"main"};
-        run.workDir = dir.path();
-        run.folder = dir.path() + "/drive";
-        run.script = testing_support::NewGameUntilChild::kFirstAsks;
+        const testing_support::DriverRun run = testing_support::LauncherSession(dir);
         testing_support::NewGameUntilChild game;
         bool acted = false;
         const auto r = testing_support::Drive(run, [&](DriverTurn& turn) {

@@ -43,12 +43,7 @@ TEST(NoOrphans, EveryProgramOfTheSessionEndsWithTheLauncher) {
         SCOPED_TRACE(c.what);
         testing_support::GameDir dir;
         testing_support::CopyBuiltGame(dir);
-        testing_support::DriverRun run;
-        run.program = testing_support::GameBin() + "/main";
-        run.args = {"main"};
-        run.workDir = dir.path();
-        run.folder = dir.path() + "/drive";
-        run.script = testing_support::NewGameUntilChild::kFirstAsks;
+        const testing_support::DriverRun run = testing_support::LauncherSession(dir);
         testing_support::NewGameUntilChild game;
         std::vector<SessionProcess> during;
         bool acted = false;

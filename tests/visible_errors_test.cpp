@@ -12,8 +12,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,6 +21,7 @@
 #include "menu/formats/slot_archive.h"
 #include "tests/support/driver.h"
 #include "tests/support/game_dir.h"
+#include "tests/support/lines.h"
 #include "tests/support/run_program.h"
 #include "tests/support/script.h"
 #include "tests/support/session_processes.h"
@@ -32,11 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DriverTurn;
 using testing_support::GameDir;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadAll;
 
 std::map<std::string, std::string> Slots(const GameDir& dir) {
     std::map<std::string, std::string> files;
@@ -165,12 +160,7 @@ TEST(VisibleErrors, AProgramKilledBySignalIsToldAndTheTitleComesBack) {
     dir.Write("savegame/1.sav", dir.Read("savegame/0.sav"));
     dir.Write("savegame/1.ide", "Ryahn  level 1\r\n");
     const std::map<std::string, std::string> slots = Slots(dir);
-    testing_support::DriverRun run;
-    run.program = testing_support::GameBin() + "/main";
-    run.args = {"main"};
-    run.workDir = dir.path();
-    run.folder = dir.path() + "/drive";
-    run.script = testing_support::NewGameUntilChild::kFirstAsks;
+    const testing_support::DriverRun run = testing_support::LauncherSession(dir);
 
     testing_support::NewGameUntilChild game;
     std::thread killer;

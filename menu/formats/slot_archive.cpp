@@ -10,12 +10,8 @@
 #include "tudo/files.h"
 
 namespace menu {
-namespace {
 
-constexpr char kMagic[8] = {'M', 'O', 'R', 'V', 'S', 'L', 'O', 'T'};
-constexpr uint16_t kVersion = 1;
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
+uint32_t SlotArchiveCrc32(const uint8_t* data, size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < size; ++i) {
         crc ^= data[i];
@@ -23,6 +19,11 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     }
     return ~crc;
 }
+
+namespace {
+
+constexpr char kMagic[8] = {'M', 'O', 'R', 'V', 'S', 'L', 'O', 'T'};
+constexpr uint16_t kVersion = 1;
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
@@ -93,7 +94,7 @@ std::vector<uint8_t> EncodeSlotArchive(std::vector<SlotFile> files) {
         Put32(out, uint32_t(file.bytes.size()));
         out.insert(out.end(), file.bytes.begin(), file.bytes.end());
     }
-    Put32(out, Crc32(out.data(), out.size()));
+    Put32(out, SlotArchiveCrc32(out.data(), out.size()));
     return out;
 }
 
@@ -107,7 +108,7 @@ bool ReadArchive(const std::vector<uint8_t>& archive, std::vector<SlotFile>& fil
     }
     Cursor in{archive, sizeof kMagic, archive.size() - 4};
     uint32_t stored = Cursor{archive, archive.size() - 4, archive.size()}.Get32();
-    if (stored != Crc32(archive.data(), archive.size() - 4)) {
+    if (stored != SlotArchiveCrc32(archive.data(), archive.size() - 4)) {
         why = "it is cut short or damaged (checksum mismatch)";
         return false;
     }

@@ -12,6 +12,7 @@
 // Names are plain DOS 8.3 names (letters, digits, '_' and '-', one dot), so
 // unpacking can only ever write inside "current\".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ constexpr uint32_t kMaxSlotFiles = 512;
 constexpr uint32_t kMaxSlotFileSize = 16u << 20;
 
 bool IsConfinedSlotName(const std::string& name);
+
+// The archive's closing CRC-32 (reflected, polynomial EDB88320h) of `size` bytes.
+uint32_t SlotArchiveCrc32(const uint8_t* data, size_t size);
 
 // Fatal on a name that is not confined, a repeated name or too many files.
 std::vector<uint8_t> EncodeSlotArchive(std::vector<SlotFile> files);

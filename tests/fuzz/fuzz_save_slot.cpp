@@ -12,15 +12,6 @@
 
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -68,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> archive(data, data + size);
     TryArchive(archive);
     if (size >= 4) {
-        const uint32_t crc = Crc32(data, size - 4);
+        const uint32_t crc = menu::SlotArchiveCrc32(data, size - 4);
         for (int k = 0; k < 4; ++k) archive[size - 4 + k] = uint8_t(crc >> (8 * k));
         TryArchive(archive);
     }

@@ -71,6 +71,14 @@ std::string LauncherWithStandIns(const GameDir& dir) {
     return folder.string();
 }
 
+std::vector<std::string> StandInLog(const GameDir& dir) {
+    std::vector<std::string> runs;
+    if (!dir.Exists("standin.log")) return runs;
+    std::istringstream in(dir.Read("standin.log"));
+    for (std::string line; std::getline(in, line);) runs.push_back(line);
+    return runs;
+}
+
 std::vector<uint8_t> MemoryImage(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out = {0xFD, 0, 0xA0, 0, 0, uint8_t(data.size() & 0xFF), uint8_t(data.size() >> 8)};
     out.insert(out.end(), data.begin(), data.end());

@@ -35,6 +35,10 @@ void CopyBuiltGame(const GameDir& dir);
 // finds them next to itself. Returns the folder.
 std::string LauncherWithStandIns(const GameDir& dir);
 
+// What the stand-ins were started as, one line a start ("roam", "savegame
+// L0"), from the log they append to in the game directory; empty if none ran.
+std::vector<std::string> StandInLog(const GameDir& dir);
+
 // A memory-image file: FDh, segment, offset, byte count, then the bytes.
 std::vector<uint8_t> MemoryImage(const std::vector<uint8_t>& data);
 // A picture (width field 8 x w, height h, pixels) in memory-image form.

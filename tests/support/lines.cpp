@@ -1,5 +1,8 @@
 #include "tests/support/lines.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace testing_support {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -14,6 +17,11 @@ std::vector<std::string> Lines(const std::string& text) {
         }
     }
     return lines;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace testing_support

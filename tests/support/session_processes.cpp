@@ -1,18 +1,14 @@
 #include "tests/support/session_processes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "tests/support/lines.h"
+#include "tests/support/run_program.h"
 
 namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The state letter of /proc/PID/stat, after the name in parentheses.
 char StateOf(const fs::path& proc) {
@@ -50,6 +46,16 @@ pid_t SessionProcessNamed(const std::string& driverFolder, const std::string& na
     for (const SessionProcess& p : SessionProcesses(driverFolder))
         if (p.name == name) return p.pid;
     return 0;
+}
+
+DriverRun LauncherSession(const GameDir& dir) {
+    DriverRun run;
+    run.program = GameBin() + "/main";
+    run.args = {"main"};
+    run.workDir = dir.path();
+    run.folder = dir.path() + "/drive";
+    run.script = NewGameUntilChild::kFirstAsks;
+    return run;
 }
 
 bool NewGameUntilChild::Next(DriverTurn& turn) {

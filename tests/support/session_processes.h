@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/driver.h"
+#include "tests/support/game_dir.h"
 
 namespace testing_support {
 
@@ -32,5 +33,9 @@ struct NewGameUntilChild {
     bool sawTitle = false;
     std::vector<std::string> running;  // programs started and not yet ended
 };
+
+// The real launcher played in `dir`, the driver's folder "drive" in it, the
+// script starting with kFirstAsks: the run NewGameUntilChild drives.
+DriverRun LauncherSession(const GameDir& dir);
 
 }  // namespace testing_support
