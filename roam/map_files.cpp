@@ -83,12 +83,14 @@ void LoadMap() {
     for (int c = 1; c <= 4; ++c) tudo::LoadImage("gif\\mouse.p" + std::to_string(c), state.cursorPics[c]);
     LoadSpriteSet(map.objectSet1, state.objectSprites[1]);
     LoadSpriteSet(map.objectSet2, state.objectSprites[2]);
+    ++state.picturesLoaded;
     menu::WriteModeWord(menu::kCampWord);
 }
 
 void LoadSpriteSet(const std::string& name, SpriteSet& set) {
     if (name == "1") return;
     for (int p = 1; p <= 7; ++p) tudo::LoadImage("gif\\" + name + ".p" + std::to_string(p), set.pic[p]);
+    ++state.picturesLoaded;
 }
 
 void LoadPartySprites() {

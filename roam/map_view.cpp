@@ -1,5 +1,7 @@
 #include "roam/map_view.h"
 
+#include <cstring>
+
 #include "menu/screen_boxes.h"
 #include "tudo/picture.h"
 #include "tudo/video.h"
@@ -81,7 +83,54 @@ void DrawCharacter(int16_t pose, int16_t dx, int16_t dy, int16_t cc, int16_t rr,
     }
 }
 
-void DrawView() {
+namespace {
+
+ViewKey KeyOfView() {
+    ViewKey key;
+    key.posX = state.mainState.posX;
+    key.posY = state.mainState.posY;
+    key.scrollX = state.scrollX;
+    key.scrollY = state.scrollY;
+    key.facing = state.facing;
+    key.walkFrame = state.walkFrame;
+    key.pointerMode = state.pointerMode;
+    // A hidden pointer is drawn nowhere.
+    if (state.pointerMode >= 0 && state.pointerMode <= 4) {
+        key.mouseX = state.mouseX;
+        key.mouseY = state.mouseY;
+    }
+    for (int k = 2; k <= 5; ++k) key.followers[k - 2] = state.party[k];
+    size_t i = 0;
+    for (int16_t r = -1; r <= 11; ++r)
+        for (int16_t c = -1; c <= 11; ++c) {
+            const int16_t x = state.mainState.posX + c - 5, y = state.mainState.posY + r - 5;
+            key.cells[i++] = OnMap(x, y) ? Cell(x, y) : '\0';
+        }
+    key.pictures = state.picturesLoaded;
+    return key;
+}
+
+// Whether the screen shows the view buffer where the view goes.
+bool ScreenShowsView() {
+    const tudo::Picture& view = state.viewBuffer;
+    if (view.width() != kViewWidth || view.height() != kViewHeight) return false;
+    const uint8_t* screen = tudo::ScreenMemory();
+    for (int row = 0; row < kViewHeight; ++row)
+        if (std::memcmp(screen + (kViewY + row) * tudo::kScreenWidth + kViewX, view.pixels() + row * kViewWidth,
+                        kViewWidth) != 0)
+            return false;
+    return true;
+}
+
+// Composing the same view again over the buffer it left gives the same
+// pixels (each pixel ends as the last picture drawn over it left it, or as
+// it was), so a view unchanged on a screen unchanged needs nothing drawn.
+bool ViewStillShown(const ViewKey& key) {
+    return state.viewsComposed != 0 && key == state.composedKey && state.viewBuffer.words == state.composedWords &&
+           ScreenShowsView();
+}
+
+void ComposeView() {
     for (int16_t r = -1; r <= 11; ++r) {
         for (int16_t c = -1; c <= 11; ++c) {
             const int16_t x = state.mainState.posX + c - 5, y = state.mainState.posY + r - 5;
@@ -99,6 +148,21 @@ void DrawView() {
             DrawCharacter(state.facing, state.scrollX, state.scrollY, 5, 5, state.partySprites[1]);
     }
     DrawPointer();
+}
+
+}  // namespace
+
+void DrawView() {
+    const ViewKey key = KeyOfView();
+    if (ViewStillShown(key)) {
+        // Standing still, the loop is paced by the retrace all the same.
+        tudo::WaitNextRetrace();
+        return;
+    }
+    ComposeView();
+    state.composedKey = key;
+    state.composedWords = state.viewBuffer.words;
+    ++state.viewsComposed;
     tudo::WaitNextRetrace();
     tudo::PutPicture(kViewX, kViewY, state.viewBuffer);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "menu/formats/hero_table.h"
 #include "menu/formats/map_data.h"
@@ -32,6 +33,19 @@ struct Member {
     int16_t pose = 0;  // 0 none, else the direction of the last step
     int16_t x = 0, y = 0;
     int16_t dx = 0, dy = 0;  // pixel offsets while a step is shown
+    bool operator==(const Member&) const = default;
+};
+
+// Everything the view is composed from, besides the pictures: a view whose
+// key, pictures and buffer are those of the last one composed, and whose
+// screen still shows it, is the same view, and is not composed again.
+struct ViewKey {
+    int16_t posX = 0, posY = 0, scrollX = 0, scrollY = 0, facing = 0, walkFrame = 0;
+    int16_t pointerMode = 0, mouseX = 0, mouseY = 0;
+    Member followers[4];
+    std::array<char, 13 * 13> cells{};  // the cells round the party, '\0' off the map
+    uint64_t pictures = 0;               // picturesLoaded when it was composed
+    bool operator==(const ViewKey&) const = default;
 };
 
 // `count` pictures, each with exactly the room of a width x height picture,
@@ -94,6 +108,14 @@ struct RoamState {
     SpriteSet partySprites[6];   // slots 1..5
     std::array<tudo::Picture, 5> cursorPics = PictureSlots<5>(16, 12);  // C1..C4
     tudo::Picture viewBuffer = EmptyView();
+    // Counts the loads of map and party pictures, so that a view composed
+    // before one is composed again.
+    uint64_t picturesLoaded = 0;
+    // The last view composed: its key, the buffer as it left it, and how
+    // many views have been composed in this run.
+    ViewKey composedKey;
+    std::vector<uint16_t> composedWords;
+    uint64_t viewsComposed = 0;
 
     TalkSpot talkSpots[21];
     PersonSpot personSpots[6];
