@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "tests/support/game_dir.h"
 #include "tudo/fatal.h"
 #include "tudo/picture.h"
@@ -142,4 +145,121 @@ TEST(MemoryImages, FileSizeNeverLeavesAFileBehind) {
     EXPECT_FALSE(dir.Exists("nothing.dat"));
     EXPECT_EQ(tudo::FileSize("empty.dat"), 0);
     EXPECT_FALSE(dir.Exists("empty.dat"));
+}
+
+namespace {
+
+// The copies as the plain per-pixel loops they must match: every pixel of
+// the source is tested against the target's edges on its own.
+enum class Copy { Put, Masked, Mirrored, Silhouette, MirroredSilhouette, Opaque };
+
+void ReferenceCopy(Copy kind, int x, int y, const Picture& source, Picture& target) {
+    const int sw = source.width(), sh = source.height(), tw = target.width(), th = target.height();
+    for (int r = 0; r < sh; ++r)
+        for (int c = 0; c < sw; ++c) {
+            const uint8_t pixel = source.pixels()[r * sw + c];
+            int column = x + c;
+            if (kind == Copy::Opaque) {
+                // Pair columns: x counts pairs, and a last odd column of
+                // either picture is never written.
+                column = 2 * x + c;
+                if (c >= sw / 2 * 2 || column < 0 || column >= tw / 2 * 2) continue;
+            }
+            if (kind == Copy::Mirrored || kind == Copy::MirroredSilhouette) column = x + sw - 1 - c;
+            const int row = y + r;
+            if (column < 0 || column >= tw || row < 0 || row >= th) continue;
+            uint8_t& out = target.pixels()[row * tw + column];
+            switch (kind) {
+                case Copy::Put:
+                case Copy::Opaque: out = pixel; break;
+                case Copy::Masked:
+                case Copy::Mirrored: if (pixel) out = pixel; break;
+                case Copy::Silhouette:
+                case Copy::MirroredSilhouette: if (pixel) out = 5; break;
+            }
+        }
+}
+
+void RowCopy(Copy kind, int x, int y, const Picture& source, Picture& target) {
+    const int16_t x16 = int16_t(x), y16 = int16_t(y);
+    switch (kind) {
+        case Copy::Put: tudo::PutPicture(x16, y16, source); break;
+        case Copy::Masked: tudo::MaskedPut(x16, y16, source, target); break;
+        case Copy::Mirrored: tudo::MirroredMaskedPut(x16, y16, source, target); break;
+        case Copy::Silhouette: tudo::SilhouettePut(x16, y16, 5, source, target); break;
+        case Copy::MirroredSilhouette: tudo::MirroredSilhouettePut(x16, y16, 5, source, target); break;
+        case Copy::Opaque: tudo::OpaqueCopy(x16, y16, source, target); break;
+    }
+}
+
+// Noise with about one pixel in four the transparent colour 0.
+Picture Noisy(int w, int h, std::mt19937& random) {
+    Picture p = Blank(w, h);
+    for (int i = 0; i < w * h; ++i) p.pixels()[i] = random() % 4 == 0 ? 0 : uint8_t(random() % 255 + 1);
+    return p;
+}
+
+// Compares one copy with the reference; the screen stands in as the
+// target of PutPicture.
+void ExpectSameAsReference(Copy kind, int x, int y, const Picture& source, const Picture& before) {
+    Picture want = before, got = before;
+    if (kind == Copy::Put) {
+        uint8_t* screen = tudo::ScreenMemory();
+        std::copy(before.pixels(), before.pixels() + 64000, screen);
+        tudo::PutPicture(int16_t(x), int16_t(y), source);
+        std::copy(screen, screen + 64000, got.pixels());
+    } else {
+        RowCopy(kind, x, y, source, got);
+    }
+    ReferenceCopy(kind, x, y, source, want);
+    ASSERT_TRUE(got.words == want.words) << "copy " << int(kind) << " of " << source.width() << " x "
+                                         << source.height() << " at " << x << "," << y << " onto "
+                                         << before.width() << " x " << before.height();
+}
+
+}  // namespace
+
+TEST(PictureCopies, EveryCopyMatchesThePerPixelLoopsAtEveryEdge) {
+    GameDir dir;
+    tudo::SetScreenBlack();
+    std::mt19937 random(16);
+    const Copy kinds[] = {Copy::Put,        Copy::Masked,           Copy::Mirrored,
+                          Copy::Silhouette, Copy::MirroredSilhouette, Copy::Opaque};
+    Picture screen = Noisy(320, 200, random);
+    // A picture hanging over each edge and each corner, one wholly off each
+    // edge, one just touching it, one larger than the whole target.
+    struct Place {
+        int w, h, x, y;
+    } places[] = {{24, 16, -5, 40},    {24, 16, 300, 40},  {24, 16, 100, -7},   {24, 16, 100, 190},
+                  {24, 16, -9, -9},    {24, 16, 310, 195}, {24, 16, -24, 0},    {24, 16, 320, 0},
+                  {24, 16, 0, -16},    {24, 16, 0, 200},   {24, 16, 296, 184},  {24, 16, -23, -15},
+                  {330, 210, -4, -3},  {1, 1, 319, 199},   {25, 3, 295, 0},     {7, 5, 0, 0}};
+    for (Copy kind : kinds)
+        for (const Place& p : places) {
+            // Opaque copies count x in pairs of pixels.
+            const int x = kind == Copy::Opaque ? p.x / 2 : p.x;
+            ExpectSameAsReference(kind, x, p.y, Noisy(p.w, p.h, random), screen);
+        }
+}
+
+TEST(PictureCopies, EveryCopyMatchesThePerPixelLoopsOverRandomRectangles) {
+    GameDir dir;
+    tudo::SetScreenBlack();
+    std::mt19937 random(1616);
+    const Copy kinds[] = {Copy::Put,        Copy::Masked,           Copy::Mirrored,
+                          Copy::Silhouette, Copy::MirroredSilhouette, Copy::Opaque};
+    for (int trial = 0; trial < 400; ++trial) {
+        const Copy kind = kinds[trial % 6];
+        // Targets of odd and even widths (the screen itself for PutPicture),
+        // sources from one pixel to larger than the target, placed anywhere
+        // from wholly off one side to wholly off the other.
+        const int tw = kind == Copy::Put ? 320 : int(random() % 60) + 1;
+        const int th = kind == Copy::Put ? 200 : int(random() % 40) + 1;
+        const int sw = int(random() % (tw + 20)) + 1, sh = int(random() % (th + 10)) + 1;
+        int x = int(random() % (tw + 2 * sw + 1)) - sw - 1;
+        const int y = int(random() % (th + 2 * sh + 1)) - sh - 1;
+        if (kind == Copy::Opaque) x = x / 2;
+        Picture before = Noisy(tw, th, random);
+        ExpectSameAsReference(kind, x, y, Noisy(sw, sh, random), before);
+    }
 }

@@ -61,9 +61,38 @@ struct ChunkReader {
 };
 
 // Pixels beyond the 320 x 200 frame are dropped: a run that overshoots its
-// line does not spill into the next one.
-void Store(uint8_t* frame, int32_t line, int32_t x, uint8_t value) {
-    if (line >= 0 && line < kHeight && x >= 0 && x < kWidth) frame[line * kWidth + x] = value;
+// line does not spill into the next one. `line` is always a line of the
+// frame and `x` never negative; each call moves `x` past its pixels.
+void Fill(uint8_t* frame, int32_t line, int32_t& x, int count, uint8_t value) {
+    if (x < kWidth) std::memset(frame + line * kWidth + x, value, size_t(std::min(count, kWidth - x)));
+    x += count;
+}
+
+// `count` bytes of the chunk as they are. Past the chunk's end the rest
+// reads as 0, as every read there does.
+void Copy(ChunkReader& r, uint8_t* frame, int32_t line, int32_t& x, int count) {
+    const size_t have = std::min<size_t>(size_t(count), r.size - std::min(r.pos, r.size));
+    if (x < kWidth) {
+        const int shown = std::min(count, kWidth - x);
+        uint8_t* to = frame + line * kWidth + x;
+        const size_t copied = std::min<size_t>(have, size_t(shown));
+        std::memcpy(to, r.data + r.pos, copied);
+        std::memset(to + copied, 0, size_t(shown) - copied);
+    }
+    r.pos += have;
+    if (have < size_t(count)) r.overran = true;
+    x += count;
+}
+
+// `count` repeats of a pair of pixels.
+void FillPairs(uint8_t* frame, int32_t line, int32_t& x, int count, uint8_t first, uint8_t second) {
+    uint8_t* row = frame + line * kWidth;
+    const int32_t end = std::min<int32_t>(x + 2 * count, kWidth);
+    for (int32_t i = x; i < end; i += 2) {
+        row[i] = first;
+        if (i + 1 < end) row[i + 1] = second;
+    }
+    x += 2 * count;
 }
 
 // The colours change on the screen at once, before the frame is put.
@@ -97,9 +126,9 @@ void DeltaFli(ChunkReader& r, uint8_t* frame) {
             int size = r.Byte();
             if (size > 127) {
                 uint8_t value = r.Byte();
-                for (int n = 0; n < 256 - size; ++n) Store(frame, line, x++, value);
+                Fill(frame, line, x, 256 - size, value);
             } else {
-                for (int n = 0; n < size; ++n) Store(frame, line, x++, r.Byte());
+                Copy(r, frame, line, x, size);
             }
         }
     }
@@ -126,15 +155,9 @@ void DeltaFlc(ChunkReader& r, uint8_t* frame) {
             int size = r.Byte();
             if (size > 127) {
                 uint8_t first = r.Byte(), second = r.Byte();
-                for (int n = 0; n < 256 - size; ++n) {
-                    Store(frame, line, x++, first);
-                    Store(frame, line, x++, second);
-                }
+                FillPairs(frame, line, x, 256 - size, first, second);
             } else {
-                for (int n = 0; n < size; ++n) {
-                    Store(frame, line, x++, r.Byte());
-                    Store(frame, line, x++, r.Byte());
-                }
+                Copy(r, frame, line, x, 2 * size);
             }
         }
     }
@@ -149,10 +172,10 @@ void ByteRun(ChunkReader& r, uint8_t* frame) {
         while (x < kWidth && !r.overran) {
             int type = r.Byte();
             if (type > 127) {
-                for (int n = 0; n < 256 - type; ++n) Store(frame, line, x++, r.Byte());
+                Copy(r, frame, line, x, 256 - type);
             } else {
                 uint8_t value = r.Byte();
-                for (int n = 0; n < type; ++n) Store(frame, line, x++, value);
+                Fill(frame, line, x, type, value);
             }
         }
     }

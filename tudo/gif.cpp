@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,15 +57,16 @@ struct GifDecoder {
 
     int clearCode = 0, endCode = 0, firstFree = 0, nextCode = 0;
     int startCodeSize = 0, codeSize = 0, startMask = 0, mask = 0;
-    int bitsIn = 0;
-    uint8_t lastByte = 0;
-    uint8_t block[256] = {};
-    int blockSize = 0, readPos = 1;
-    int lastCode = -1, lastPixel = 0;
 
-    std::vector<int16_t> prefix = std::vector<int16_t>(kMaxCodes);
-    std::vector<int16_t> suffix = std::vector<int16_t>(kMaxCodes);
-    std::vector<int16_t> stack = std::vector<int16_t>(kMaxCodes);
+    // A code's string is its prefix code's string and then its suffix;
+    // `length` and `first` let the whole string be written at once, from
+    // its end backwards.
+    struct Code {
+        uint16_t prefix, length;
+        uint8_t suffix, first;
+    };
+    Code codes[kMaxCodes] = {};
+    uint8_t stack[kMaxCodes + 1] = {};
 };
 
 // Scanning back from the end, a "\" (or a drive's ":") before any "." means
@@ -91,35 +93,19 @@ void WriteColourTable(const GifDecoder& d) {
     }
 }
 
-// The next byte of the image data, reading the next sub-block when the
-// current one is used up. False once the data has ended: a zero-length
-// sub-block or the end of the file.
-bool NextDataByte(GifDecoder& d) {
-    if (d.readPos > d.blockSize) {
-        if (d.in.AtEnd()) return false;
-        int size = d.in.Byte();
-        int got = 0;
-        while (got < size && !d.in.AtEnd()) d.block[got++] = d.in.Byte();
-        d.blockSize = got;
-        d.readPos = 1;
-        if (got == 0) return false;
-    }
-    d.lastByte = d.block[d.readPos - 1];
-    ++d.readPos;
-    return true;
-}
-
-// The next code, low bits first; -1 when the data ends before it is whole.
-int GetCode(GifDecoder& d) {
-    // The bits of the last byte not yet used are its top `bitsIn` bits.
-    uint32_t accumulator = d.bitsIn > 0 ? uint32_t(d.lastByte) >> (8 - d.bitsIn) : 0;
-    while (d.bitsIn < d.codeSize) {
-        if (!NextDataByte(d)) return -1;
-        accumulator |= uint32_t(d.lastByte) << d.bitsIn;
-        d.bitsIn += 8;
-    }
-    d.bitsIn -= d.codeSize;
-    return int(accumulator & uint32_t(d.mask));
+// Reads the next sub-block of the image data into blockPos..blockEnd,
+// places in the file's bytes.
+// False once the data has ended: a zero-length sub-block or the end of the
+// file. A sub-block is read only when its first byte is needed, so after the
+// end code the file goes on right past the sub-block that held it.
+bool NextDataBlock(GifStream& in, size_t& blockPos, size_t& blockEnd) {
+    if (in.AtEnd()) return false;
+    const size_t size = in.Byte();
+    const size_t got = std::min(size, in.bytes.size() - in.pos);
+    blockPos = in.pos;
+    blockEnd = in.pos + got;
+    in.pos += got;
+    return got > 0;
 }
 
 void NextRow(GifDecoder& d) {
@@ -145,62 +131,126 @@ void NextRow(GifDecoder& d) {
     d.rowBase = d.y * kScreenWidth;
 }
 
+// Puts `n` decoded pixels at the current place, a row's part at a time.
 // Pixels beyond the screen's edges (or past the image's own rows, when a
-// stream holds more than it should) are dropped; nothing wraps.
-void PutPixel(GifDecoder& d, int p) {
-    if (d.x < kScreenWidth && d.y < kScreenHeight && d.x < d.right && d.y < d.bottom)
-        d.screen[d.rowBase + d.x] = uint8_t(p);
-    if (++d.x >= d.right) NextRow(d);
+// stream holds more than it should) are dropped; nothing wraps. Once the
+// last row is done no later pixel can show.
+void PutPixels(GifDecoder& d, const uint8_t* pixels, int n) {
+    while (n > 0) {
+        if (d.y >= d.bottom) return;
+        // An image no pixel wide still takes a row for each pixel.
+        const int part = d.right > d.x ? std::min<int32_t>(n, d.right - d.x) : 1;
+        if (d.y < kScreenHeight) {
+            const int32_t end = std::min<int32_t>({d.x + part, d.right, kScreenWidth});
+            if (end > d.x) std::memcpy(d.screen + d.rowBase + d.x, pixels, size_t(end - d.x));
+        }
+        pixels += part;
+        n -= part;
+        d.x += part;
+        if (d.x >= d.right) NextRow(d);
+    }
 }
 
 // Decodes until the end code. False when the stream is bad, which ends the
-// whole call; an image whose data simply runs out ends there.
+// whole call; an image whose data simply runs out ends there. The state the
+// loop changes on every code is held in locals, written back to `d` only
+// around a change of row.
 bool DecodeImage(GifDecoder& d) {
+    GifDecoder::Code* const codes = d.codes;
+    const int firstFree = d.firstFree, clearCode = d.clearCode, endCode = d.endCode;
+    const int32_t right = d.right;
+    for (int c = 0; c < firstFree; ++c) codes[c] = {0, 1, uint8_t(c), uint8_t(c)};
+    uint8_t* const stackEnd = d.stack + kMaxCodes + 1;
+    const uint8_t* const data = d.in.bytes.data();
+
+    uint32_t bits = 0;  // bits of the data not yet taken, the lowest first
+    int bitsIn = 0;
+    size_t blockPos = 0, blockEnd = 0;  // the sub-block being read
+    int codeSize = d.codeSize, mask = d.mask, nextCode = d.nextCode, lastCode = -1;
+    // Where the current row's pixels go and how far a string may run in it
+    // and still land whole on the screen (-1: the row does not show).
+    uint8_t* row = nullptr;
+    int32_t x = d.x, rowLimit = -1;
+    auto rowChanged = [&] {
+        x = d.x;
+        row = d.screen + d.rowBase;
+        rowLimit = d.y < d.bottom && d.y < kScreenHeight ? std::min<int32_t>(d.right, kScreenWidth) : -1;
+    };
+    rowChanged();
+
     for (;;) {
-        int code = GetCode(d);
-        if (code < 0 || code == d.endCode) return true;
-        if (code == d.clearCode) {
-            d.nextCode = d.firstFree;
-            d.codeSize = d.startCodeSize;
-            d.mask = d.startMask;
-            d.lastCode = -1;
+        // The next code, low bits first; the data ending before it is whole
+        // ends the image.
+        while (bitsIn < codeSize) {
+            if (blockPos >= blockEnd && !NextDataBlock(d.in, blockPos, blockEnd)) return true;
+            // Bytes of the sub-block already read may be taken ahead.
+            do {
+                bits |= uint32_t(data[blockPos++]) << bitsIn;
+                bitsIn += 8;
+            } while (bitsIn <= 24 && blockPos < blockEnd);
+        }
+        const int code = int(bits & uint32_t(mask));
+        bits >>= codeSize;
+        bitsIn -= codeSize;
+
+        if (code == endCode) return true;
+        if (code == clearCode) {
+            nextCode = firstFree;
+            codeSize = d.startCodeSize;
+            mask = d.startMask;
+            lastCode = -1;
             continue;
         }
-        if (d.lastCode < 0) {
+        if (lastCode < 0) {
             // The first code after a clear (or at the start of the data,
             // for an encoder that sends no clear first) is one pixel.
-            if (code >= d.firstFree) return false;
-            d.lastCode = d.lastPixel = code;
-            PutPixel(d, code);
+            if (code >= firstFree) return false;
+            lastCode = code;
+            const uint8_t pixel = uint8_t(code);
+            d.x = x;
+            PutPixels(d, &pixel, 1);
+            rowChanged();
             continue;
         }
-        if (code > d.nextCode) return false;
-        int current = code;
-        int sp = 0;
-        if (code == d.nextCode) {
-            current = d.lastCode;
-            d.stack[sp++] = int16_t(d.lastPixel);
+        if (code > nextCode) return false;
+        // A code not yet defined is the last string again and its first pixel.
+        const bool repeat = code == nextCode;
+        const int current = repeat ? lastCode : code;
+        const int n = codes[current].length + (repeat ? 1 : 0);
+        const uint8_t firstPixel = codes[current].first;
+        if (x + n <= rowLimit) {
+            // The whole string lands on the screen in this row.
+            uint8_t* to = row + x + n;
+            if (repeat) *--to = firstPixel;
+            for (int c = current; c >= firstFree; c = codes[c].prefix) *--to = codes[c].suffix;
+            *--to = firstPixel;
+            x += n;
+            if (x >= right) {
+                d.x = x;
+                NextRow(d);
+                rowChanged();
+            }
+        } else if (d.y < d.bottom) {
+            uint8_t* to = stackEnd;
+            if (repeat) *--to = firstPixel;
+            for (int c = current; c >= firstFree; c = codes[c].prefix) *--to = codes[c].suffix;
+            *--to = firstPixel;
+            d.x = x;
+            PutPixels(d, to, n);
+            rowChanged();
         }
-        while (current >= d.firstFree) {
-            if (sp == kMaxCodes) return false;
-            d.stack[sp++] = d.suffix[current];
-            current = d.prefix[current];
-        }
-        d.lastPixel = current;
-        PutPixel(d, current);
-        while (sp > 0) PutPixel(d, d.stack[--sp]);
         // Once 4096 codes are defined the table stays as it is, at 12 bits,
         // until the encoder sends a clear.
-        if (d.nextCode < kMaxCodes) {
-            d.prefix[d.nextCode] = int16_t(d.lastCode);
-            d.suffix[d.nextCode] = int16_t(d.lastPixel);
-            ++d.nextCode;
-            if (d.nextCode > d.mask && d.codeSize < kMaxCodeSize) {
-                ++d.codeSize;
-                d.mask = d.mask * 2 + 1;
+        if (nextCode < kMaxCodes) {
+            const GifDecoder::Code& last = codes[lastCode];
+            codes[nextCode] = {uint16_t(lastCode), uint16_t(last.length + 1), firstPixel, last.first};
+            ++nextCode;
+            if (nextCode > mask && codeSize < kMaxCodeSize) {
+                ++codeSize;
+                mask = mask * 2 + 1;
             }
         }
-        d.lastCode = code;
+        lastCode = code;
     }
 }
 
@@ -229,10 +279,6 @@ bool ReadImage(GifDecoder& d) {
     d.nextCode = d.firstFree;
     d.startCodeSize = d.codeSize = minCodeSize + 1;
     d.startMask = d.mask = (1 << d.codeSize) - 1;
-    d.bitsIn = 0;
-    d.blockSize = 0;
-    d.readPos = 1;
-    d.lastCode = -1;
     d.x = d.left;
     d.y = d.top;
     d.rowBase = d.y * kScreenWidth;

@@ -1,5 +1,6 @@
 #include "tudo/picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tudo/fatal.h"
@@ -10,21 +11,28 @@ namespace tudo {
 namespace {
 
 // The masked copies differ only in where a source column lands and what is
-// written for a non-zero pixel.
+// written for a non-zero pixel. The part that fits the target is found
+// once; each row is then one pass over its pixels.
 template <bool Mirrored, bool Silhouette>
 void MaskedCopy(int x, int y, uint8_t colour, const Picture& source, Picture& target) {
     const int sw = source.width(), sh = source.height();
     const int tw = target.width(), th = target.height();
+    const int r0 = std::max(0, -y), r1 = std::min(sh, th - y);
+    // Source columns c0..c1-1 land inside the target; mirrored, column c
+    // lands at x + sw - 1 - c.
+    const int c0 = Mirrored ? std::max(0, x + sw - tw) : std::max(0, -x);
+    const int c1 = Mirrored ? std::min(sw, x + sw) : std::min(sw, tw - x);
+    if (r0 >= r1 || c0 >= c1) return;
+    const int n = c1 - c0;
     const uint8_t* src = source.pixels();
     uint8_t* dst = target.pixels();
-    for (int r = 0; r < sh; ++r) {
-        const int row = y + r;
-        if (row < 0 || row >= th) continue;
-        for (int c = 0; c < sw; ++c) {
-            const int column = Mirrored ? x + sw - 1 - c : x + c;
-            if (column < 0 || column >= tw) continue;
-            const uint8_t pixel = src[r * sw + c];
-            if (pixel) dst[row * tw + column] = Silhouette ? colour : pixel;
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* from = src + r * sw + c0;
+        uint8_t* to = dst + (y + r) * tw + (Mirrored ? x + sw - 1 - c0 : x + c0);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t pixel = from[i];
+            uint8_t& out = Mirrored ? to[-i] : to[i];
+            if (pixel) out = Silhouette ? colour : pixel;
         }
     }
 }
@@ -81,16 +89,13 @@ void CapturePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Picture& tar
 
 void PutPicture(int16_t x, int16_t y, const Picture& picture) {
     const int w = picture.width(), h = picture.height();
+    const int r0 = std::max(0, -y), r1 = std::min(h, kScreenHeight - y);
+    const int c0 = std::max(0, -x), c1 = std::min(w, kScreenWidth - x);
+    if (r0 >= r1 || c0 >= c1) return;
     uint8_t* screen = ScreenMemory();
     const uint8_t* in = picture.pixels();
-    for (int r = 0; r < h; ++r) {
-        int sy = y + r;
-        if (sy < 0 || sy >= kScreenHeight) continue;
-        for (int c = 0; c < w; ++c) {
-            int sx = x + c;
-            if (sx >= 0 && sx < kScreenWidth) screen[sy * kScreenWidth + sx] = in[r * w + c];
-        }
-    }
+    for (int r = r0; r < r1; ++r)
+        std::memcpy(screen + (y + r) * kScreenWidth + x + c0, in + r * w + c0, size_t(c1 - c0));
 }
 
 void MaskedPut(int16_t x, int16_t y, const Picture& source, Picture& target) {
@@ -113,16 +118,14 @@ void OpaqueCopy(int16_t xPair, int16_t y, const Picture& source, Picture& target
     const int r1 = y + sh >= th ? th - y : sh;
     const int c0 = xPair < 0 ? 1 - xPair : 1;
     const int c1 = xPair + sp > tp ? tp - xPair : sp;
+    // Whole pixel pairs only: the odd last column of either picture is
+    // never written.
+    if (r0 >= r1 || c0 > c1) return;
     const uint8_t* src = source.pixels();
     uint8_t* dst = target.pixels();
     const int sw = source.width();
-    for (int c = c0; c <= c1; ++c)
-        for (int r = r0; r < r1; ++r) {
-            const uint8_t* from = src + r * sw + (c - 1) * 2;
-            uint8_t* to = dst + (y + r) * tw + (xPair + c - 1) * 2;
-            to[0] = from[0];
-            to[1] = from[1];
-        }
+    for (int r = r0; r < r1; ++r)
+        std::memcpy(dst + (y + r) * tw + (xPair + c0 - 1) * 2, src + r * sw + (c0 - 1) * 2, size_t(c1 - c0 + 1) * 2);
 }
 
 int32_t FileSize(const std::string& fileName) {
