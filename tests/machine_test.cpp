@@ -1,5 +1,6 @@
 // Real parent and child programs sharing one headless machine.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <sstream>
@@ -114,6 +115,25 @@ TEST(Session, StopEndsTheRunningChildAndThenItsParent) {
     // The child ends at the stop, with status 0, and the parent runs nothing more.
     EXPECT_NE(r.trace.find(" end machine_child 0\n"), std::string::npos) << r.trace;
     EXPECT_EQ(r.trace.find("run", r.trace.find("end machine_child")), std::string::npos) << r.trace;
+}
+
+// The parent sleeps while its child runs; when the session is asked to end
+// it must still wake and stop a child that does not end by itself.
+TEST(Session, AChildThatDoesNotStopIsKilledOnceTheSessionHasBeenAskedToEnd) {
+    const struct {
+        const char* mode;
+        int status;  // the parent's
+    } cases[] = {
+        {"hang-term", 128 + SIGTERM},  // a stop signal to the parent
+        {"hang-quit", 0},              // the quit flag set in the child
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameDir dir;
+        SessionRun r = RunSession(dir, "machine_parent", c.mode, "100000 stop\n");
+        EXPECT_EQ(r.status, c.status) << r.trace;
+        EXPECT_NE(r.trace.find(" end machine_child 137 signal 9\n"), std::string::npos) << r.trace;
+    }
 }
 
 TEST(Session, RealTimeLagIsLetGoBeyondATenthOfASecond) {

@@ -1,5 +1,7 @@
 #include "tudo/programs.h"
 
+#include <algorithm>
+
 #include "tudo/fatal.h"
 #include "tudo/platform/error_box.h"
 #include "tudo/platform/machine.h"
@@ -17,7 +19,12 @@ bool PlainProgramName(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
-bool SessionOverLongAgo() { return platform::QuitRequested() && platform::QuitAgeMs() > kQuitGraceMs; }
+// How much longer the child may run: without end until the session is
+// asked to end, then until the grace is over.
+int64_t MsUntilStop() {
+    if (!platform::QuitRequested()) return -1;
+    return std::max<int64_t>(0, kQuitGraceMs + 1 - platform::QuitAgeMs());
+}
 
 }  // namespace
 
@@ -32,7 +39,7 @@ ChildEnd RunChildProgram(const std::vector<std::string>& args) {
     platform::M();  // the child attaches to this machine
     platform::ChildExit exit;
     std::string why;
-    if (!platform::RunHostProgram(folder + "/" + args[0], args, SessionOverLongAgo, exit, why))
+    if (!platform::RunHostProgram(folder + "/" + args[0], args, platform::QuitWakeFd(), MsUntilStop, exit, why))
         Fatal("cannot start " + args[0] + ": " + why);
     ChildEnd end{exit.status, exit.signal};
     Trace("end " + args[0] + " " + std::to_string(end.status) +

@@ -1,10 +1,16 @@
 // Draws a recognisable picture into the session's screen and sets colours of
 // its own, then ends ("draw", "poll", "spin"), or lingers until the
 // session ends ("linger"); or fails on a missing file
-// ("fail").
+// ("fail"); or asks the session to end and never stops, by a SIGTERM to
+// its parent ("hang-term") or by setting the quit flag itself
+// ("hang-quit").
+#include <signal.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "tudo/files.h"
+#include "tudo/platform/machine.h"
 #include "tudo/programs.h"
 #include "tudo/video.h"
 
@@ -13,6 +19,11 @@ namespace {
 int ChildMain(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "draw";
     if (mode == "fail") tudo::ReadFileBytes("data\\missing.dat");
+    if (mode == "hang-term" || mode == "hang-quit") {
+        if (mode == "hang-term") kill(getppid(), SIGTERM);
+        else tudo::platform::RequestQuit(0);
+        for (;;) pause();  // never at a wait that would see the flag
+    }
     tudo::SetScreenBlack();
     uint8_t* screen = tudo::ScreenMemory();
     for (int y = 0; y < 200; ++y)

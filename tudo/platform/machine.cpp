@@ -1,5 +1,6 @@
 #include "tudo/platform/machine.h"
 
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ namespace {
 
 Machine* machine = nullptr;
 int machineFd = -1;
+// The machine's quit eventfd as this process holds it; -1 when it has none.
+int quitWakeFd = -1;
 bool creator = false;
 bool forceHeadless = false;
 uint64_t generation = 0;
@@ -83,6 +86,7 @@ void InitMachine(Machine& m, bool windowMode) {
     pthread_cond_init(&m.audioCond, &ca);
     pthread_condattr_destroy(&ca);
     m.windowMode = windowMode;
+    m.quitWakeFd = -1;
     m.realStartNs = MonotonicNs();
     // Headless runs start the BIOS clock at a fixed count that is not 0;
     // windowed runs at the time of day, as the BIOS did.
@@ -113,6 +117,16 @@ bool AttachInherited() {
     machine = m;
     machineFd = int(fd);
     creator = false;
+    // The number the first program made is this process's only if it is
+    // still that eventfd here (a program started with the variable copied
+    // may hold another file under that number).
+    quitWakeFd = -1;
+    if (m->quitWakeFd >= 0) {
+        char link[64];
+        const std::string fdPath = "/proc/self/fd/" + std::to_string(m->quitWakeFd);
+        const ssize_t n = readlink(fdPath.c_str(), link, sizeof link - 1);
+        if (n > 0 && std::string(link, size_t(n)) == "anon_inode:[eventfd]") quitWakeFd = m->quitWakeFd;
+    }
     return true;
 }
 
@@ -128,6 +142,9 @@ void CreateMachine() {
     machineFd = fd;
     creator = true;
     InitMachine(*machine, windowMode);
+    // Inherited by every child, as the machine is.
+    quitWakeFd = eventfd(0, EFD_NONBLOCK);
+    machine->quitWakeFd = quitWakeFd;
     setenv("MORVANE_MACHINE_FD", std::to_string(fd).c_str(), 1);
 }
 
@@ -248,9 +265,11 @@ void ResetMachineForTest() {
     if (machine) {
         munmap(machine, sizeof(Machine));
         close(machineFd);
+        if (creator && quitWakeFd >= 0) close(quitWakeFd);
     }
     machine = nullptr;
     machineFd = -1;
+    quitWakeFd = -1;
     forceHeadless = true;
     unsetenv("MORVANE_MACHINE_FD");
 }
@@ -341,10 +360,19 @@ void RequestQuit(int status) {
     m.quitStatus = status;
     m.quitRealNs = MonotonicNs();
     pthread_cond_broadcast(&m.frameCond);
+    WakeQuitWatchers();
 }
 
 bool QuitRequested() { return M().quit; }
 int64_t QuitAgeMs() { return M().quit ? (MonotonicNs() - M().quitRealNs) / 1000000 : 0; }
+int QuitWakeFd() { return HasMachine() ? quitWakeFd : -1; }
+
+void WakeQuitWatchers() {
+    if (quitWakeFd < 0) return;
+    const uint64_t one = 1;
+    ssize_t written = write(quitWakeFd, &one, sizeof one);
+    (void)written;  // a full counter is readable already
+}
 
 MachineLock::MachineLock() {
     if (pthread_mutex_lock(&M().lock) == EOWNERDEAD) pthread_mutex_consistent(&M().lock);

@@ -72,6 +72,10 @@ struct Machine {
     uint8_t quit;  // the session is ending
     int32_t quitStatus;
     int64_t quitRealNs;
+    // An eventfd every program of the session inherits, written once the
+    // quit flag is set, so that a program waiting for its child hears of it
+    // without looking.
+    int32_t quitWakeFd;
 
     // The sound card and the MIDI driver live in the machine too; their
     // state sits in this block, laid out by the audio files.
@@ -125,4 +129,10 @@ bool QuitRequested();
 int64_t RealStartAfterLag(int64_t realStartNs, int64_t aheadUs);
 // Real milliseconds since the session was asked to end (0 if it was not).
 int64_t QuitAgeMs();
+// The descriptor that becomes readable once the session is asked to end;
+// -1 when there is none.
+int QuitWakeFd();
+// Makes QuitWakeFd readable; called once the quit flag is set, and safe in
+// a signal handler.
+void WakeQuitWatchers();
 }  // namespace tudo::platform

@@ -1,16 +1,23 @@
 #include "tudo/platform/spawn.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 
 namespace tudo::platform {
+namespace {
+
+constexpr int kNoPidFdLookMs = 10;
+
+}  // namespace
 
 bool ExecutableFolder(std::string& folder) {
     char buf[PATH_MAX];
@@ -22,8 +29,8 @@ bool ExecutableFolder(std::string& folder) {
     return true;
 }
 
-bool RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool (*stopNow)(),
-                    ChildExit& end, std::string& why) {
+bool RunHostProgram(const std::string& path, const std::vector<std::string>& args, int wakeFd,
+                    int64_t (*msUntilStop)(), ChildExit& end, std::string& why) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -41,8 +48,22 @@ bool RunHostProgram(const std::string& path, const std::vector<std::string>& arg
         execv(path.c_str(), argv.data());
         _exit(kCannotStartStatus);
     }
+    // Asleep until the child ends, the session is asked to end, or the
+    // time the child was given has run out: no looking in between.
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
     bool killed = false;
     for (;;) {
+        int64_t leftMs = killed ? -1 : msUntilStop();
+        if (leftMs == 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            leftMs = -1;
+        }
+        int timeout = leftMs < 0 ? -1 : int(std::min<int64_t>(leftMs, INT_MAX));
+        // A kernel without pidfds: the child is looked at every 10 ms.
+        if (pidFd < 0) timeout = timeout < 0 ? kNoPidFdLookMs : std::min(timeout, kNoPidFdLookMs);
+        pollfd watched[2] = {{pidFd, POLLIN, 0}, {leftMs < 0 && !killed ? wakeFd : -1, POLLIN, 0}};
+        poll(watched, 2, timeout);  // an interruption only asks again
         int raw;
         pid_t done = waitpid(pid, &raw, WNOHANG);
         if (done == pid) {
@@ -55,13 +76,8 @@ bool RunHostProgram(const std::string& path, const std::vector<std::string>& arg
             break;
         }
         if (done < 0 && errno != EINTR) break;
-        if (!killed && stopNow()) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-        timespec nap{0, 10 * 1000000};
-        nanosleep(&nap, nullptr);
     }
+    if (pidFd >= 0) close(pidFd);
     return true;
 }
 

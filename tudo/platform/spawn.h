@@ -1,6 +1,7 @@
 // Child processes: started from an argument vector (never through a shell)
 // and waited for.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ struct ChildExit {
 bool ExecutableFolder(std::string& folder);
 
 // Runs the program at `path` with `args` (args[0] is its name) and waits
-// for it. `stopNow` is asked every 10 ms while it runs; once it answers
-// true the child is killed. A child never outlives the process that started
-// it. False, with the reason, when no process could be made.
-bool RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool (*stopNow)(),
-                    ChildExit& end, std::string& why);
+// for it, asleep until it ends or `wakeFd` (-1 for none) becomes readable.
+// `msUntilStop` says how much longer the child may run: -1 for as long as
+// it likes (then `wakeFd` is watched for a change of mind), 0 to be killed
+// now; it is asked when the wait starts, on each wake and when the time it
+// gave has passed. A child never outlives the process that started it.
+// False, with the reason, when no process could be made.
+bool RunHostProgram(const std::string& path, const std::vector<std::string>& args, int wakeFd,
+                    int64_t (*msUntilStop)(), ChildExit& end, std::string& why);
 
 // The system's name of a signal ("Terminated"); empty when it has none.
 std::string SignalName(int signal);

@@ -14,7 +14,8 @@ Machine* session = nullptr;
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only what a signal handler may do: no lock is taken (the program may hold
-// it), the flag is set last, and the waits that poll it pick it up.
+// it), the flag is set last, the waits that poll it pick it up, and a wait
+// for a child is woken.
 void AskSessionToEnd(int signal) {
     Machine* m = session;
     if (!m || __atomic_load_n(&m->quit, __ATOMIC_SEQ_CST)) return;
@@ -23,6 +24,7 @@ void AskSessionToEnd(int signal) {
     m->quitStatus = 128 + signal;
     m->quitRealNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     __atomic_store_n(&m->quit, uint8_t(1), __ATOMIC_SEQ_CST);
+    WakeQuitWatchers();
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// Waiting for a child program: the waiting thread sleeps until the child
+// ends or the session is asked to end, and stops a child that outstays the
+// time it was given. The children are the system's own small programs.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tudo/platform/machine.h"
+#include "tudo/platform/spawn.h"
+#include "tudo/platform/stop_signals.h"
+#include "tudo/platform/testing.h"
+
+namespace {
+
+using tudo::platform::ChildExit;
+using tudo::platform::RunHostProgram;
+
+// The session as a test sets it: asked to end at quitAtNs (0: not asked),
+// a child then given graceMs more; how often the wait asked.
+std::atomic<int64_t> quitAtNs{0};
+std::atomic<int64_t> graceMs{0};
+std::atomic<int> asks{0};
+
+int64_t NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int64_t AskedUntilStop() {
+    ++asks;
+    if (quitAtNs.load() == 0) return -1;
+    const int64_t leftNs = quitAtNs.load() + graceMs.load() * 1000000 - NowNs();
+    return leftNs <= 0 ? 0 : (leftNs + 999999) / 1000000;
+}
+
+ChildExit RunChild(const std::vector<std::string>& args, int wakeFd = -1) {
+    ChildExit end;
+    std::string why;
+    EXPECT_TRUE(RunHostProgram(args[0], args, wakeFd, AskedUntilStop, end, why)) << why;
+    return end;
+}
+
+long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+TEST(ChildWait, TheChildsEndIsToldAsItEnded) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        int signal;
+    } cases[] = {
+        {{"/bin/sh", "sh", "-c", "exit 0"}, 0, 0},
+        {{"/bin/sh", "sh", "-c", "exit 3"}, 3, 0},
+        {{"/bin/sh", "sh", "-c", "kill -TERM $$"}, 128 + SIGTERM, SIGTERM},
+        {{"/nonexistent/program"}, tudo::platform::kCannotStartStatus, 0},
+    };
+    quitAtNs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        // args[0] is both the path and the name the child is given.
+        std::vector<std::string> args = c.args;
+        if (args.size() > 1) args.erase(args.begin() + 1);
+        const ChildExit end = RunChild(args);
+        EXPECT_EQ(end.status, c.status);
+        EXPECT_EQ(end.signal, c.signal);
+    }
+}
+
+// A child that runs a third of a second: looking at it every 10 ms would
+// wake the waiting thread some 30 times.
+TEST(ChildWait, TheWaitSleepsUntilTheChildEnds) {
+    quitAtNs = 0;
+    asks = 0;
+    const long before = VoluntarySwitches();
+    const ChildExit end = RunChild({"/bin/sleep", "0.3"});
+    const long switches = VoluntarySwitches() - before;
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_LE(switches, 4);
+    EXPECT_LE(asks.load(), 2);
+}
+
+TEST(ChildWait, AChildIsStoppedOnceTheSessionIsAskedToEndAndItsGraceIsOver) {
+    const int wake = eventfd(0, EFD_NONBLOCK);
+    ASSERT_GE(wake, 0);
+    const struct {
+        const char* what;
+        bool askedBefore;  // the session was asked to end before the wait began
+        const char* runs;  // seconds the child would run by itself
+        int64_t graceMs;
+        int status;
+        int signal;
+        int asks;  // at most
+    } cases[] = {
+        // Asked at the start, at the wake and once the grace is over.
+        {"asked to end while the child runs", false, "30", 150, 128 + SIGKILL, SIGKILL, 4},
+        {"asked to end before the wait", true, "30", 150, 128 + SIGKILL, SIGKILL, 1},
+        {"the child ends by itself within its grace", false, "0.2", 10000, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint64_t drained;
+        while (read(wake, &drained, sizeof drained) > 0) {
+        }
+        asks = 0;
+        graceMs = c.graceMs;
+        quitAtNs = c.askedBefore ? NowNs() - 1000000000 : 0;
+        // The session is asked to end 50 ms into the wait.
+        std::thread asker([&] {
+            if (c.askedBefore) return;
+            usleep(50000);
+            quitAtNs = NowNs();
+            const uint64_t one = 1;
+            EXPECT_EQ(write(wake, &one, sizeof one), ssize_t(sizeof one));
+        });
+        const ChildExit end = RunChild({"/bin/sleep", c.runs}, wake);
+        asker.join();
+        EXPECT_EQ(end.status, c.status);
+        EXPECT_EQ(end.signal, c.signal);
+        EXPECT_LE(asks.load(), c.asks);
+    }
+    close(wake);
+}
+
+// Every program of the session hears of its end through the machine's
+// descriptor: the quit flag set by the program itself or by a stop signal.
+TEST(ChildWait, TheSessionsEndMakesTheMachinesWakeDescriptorReadable) {
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "the quit flag");
+        tudo::platform::ResetMachineForTest();
+        tudo::platform::M();
+        const int fd = tudo::platform::QuitWakeFd();
+        ASSERT_GE(fd, 0);
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0);
+        if (bySignal) {
+            // The stop signals are the session maker's; the handler resets
+            // itself after one signal.
+            tudo::platform::EndSessionOnStopSignals();
+            raise(SIGTERM);
+        } else {
+            tudo::platform::RequestQuit(0);
+        }
+        EXPECT_TRUE(tudo::platform::QuitRequested());
+        EXPECT_EQ(poll(&p, 1, 0), 1);
+    }
+    tudo::platform::ResetMachineForTest();
+}
+
+}  // namespace
