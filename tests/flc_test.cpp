@@ -424,3 +424,43 @@ TEST(PlayFlc, DamagedChunksNeverReachPastTheFrame) {
         ASSERT_NO_THROW(tudo::PlayFlc("a.flc", 0)) << round;
     }
 }
+
+TEST(PlayFlc, APacketCutShortByItsChunkShowsColourZeroForWhatIsMissing) {
+    // After a frame of a pattern, each chunk ends inside a packet of literal
+    // pixels, or runs past the line's end: the pixels the chunk holds show,
+    // the packet's missing ones are colour 0, nothing past the line's end is
+    // written, and the rest of the frame is the pattern still.
+    struct Case {
+        const char* what;
+        uint16_t type;
+        Bytes data;
+        int line, x;
+        Bytes shown;
+    } cases[] = {
+        {"DELTA_FLI", kDeltaFli, {5, 0, 1, 0, 1, 10, 6, 1, 2, 3}, 5, 10, {1, 2, 3, 0, 0, 0}},
+        {"BYTE_RUN", kByteRun, {1, 256 - 6, 4, 5}, 0, 0, {4, 5, 0, 0, 0, 0}},
+        {"DELTA_FLC", kDeltaFlc, {1, 0, 1, 0, 20, 3, 7, 8, 9}, 0, 20, {7, 8, 9, 0, 0, 0}},
+        {"DELTA_FLC odd", kDeltaFlc, {1, 0, 1, 0, 20, 2, 7, 8, 9}, 0, 20, {7, 8, 9, 0}},
+        // Two pairs repeated from x = 319: only the first pixel fits.
+        {"DELTA_FLC pairs at the edge", kDeltaFlc, {1, 0, 2, 0, 255, 0, 64, 256 - 2, 11, 12}, 0, 319, {11}},
+        {"BYTE_RUN at the edge", kByteRun, {1, 120, 1, 120, 2, 79, 3, 256 - 4, 6, 7, 8, 9}, 0, 319, {6}},
+    };
+    GameDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("a.flc", FlcFile({{{{kFliCopy, Pattern()}}}, {{{c.type, c.data}}}}));
+        Prepare();
+        tudo::PlayFlc("a.flc", 0);
+        Bytes expected = Pattern();
+        if (c.type == kByteRun) {
+            // A line of BYTE_RUN is whole: what comes before x is the runs.
+            if (c.x == 319) {
+                std::memset(&expected[0], 1, 120);
+                std::memset(&expected[120], 2, 120);
+                std::memset(&expected[240], 3, 79);
+            }
+        }
+        std::copy(c.shown.begin(), c.shown.end(), expected.begin() + c.line * kW + c.x);
+        EXPECT_TRUE(ScreenIs(expected));
+    }
+}
