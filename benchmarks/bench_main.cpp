@@ -220,6 +220,7 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "pictures") == 0) return bench::PicturesMain(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "present") == 0) return bench::PresentMain(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "files") == 0) return bench::FilesMain(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "profile-plan") == 0) {
         bench::Paths paths;
         paths.source = fs::absolute(argv[2]).string();

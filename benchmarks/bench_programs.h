@@ -8,5 +8,7 @@ namespace bench {
 
 int PicturesMain(int argc, char** argv);
 int PresentMain(int argc, char** argv);
+// `files`: reading game files by their DOS names (bench_files.cpp).
+int FilesMain(int argc, char** argv);
 
 }  // namespace bench

@@ -40,21 +40,34 @@ std::vector<std::string> SplitDosName(const std::string& dosName) {
     return parts;
 }
 
-// The entry of folder `dir` whose name equals `part` without regard to case;
-// an exact match wins, then the first in sorted order.
-std::string FindEntry(const std::string& dir, const std::string& part) {
-    std::vector<std::string> names;
-    std::string why;
-    if (!platform::ListHostFolder(dir, names, why)) return "";
-    std::vector<std::string> matches;
+// The entry among `names` whose name equals `part` without regard to case;
+// an exact match wins, then the first in sorted order. "" for none.
+std::string MatchEntry(const std::vector<std::string>& names, const std::string& part) {
     const std::string want = Lower(part);
+    const std::string* first = nullptr;
     for (const std::string& name : names) {
         if (name == part) return name;
-        if (Lower(name) == want) matches.push_back(name);
+        if (name.size() == want.size() && Lower(name) == want && (!first || name < *first)) first = &name;
     }
-    if (matches.empty()) return "";
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    return first ? *first : "";
+}
+
+// The entry of folder `dir` for `part`, looked up in the folder's kept
+// listing. A name the listing does not hold is looked up once more in a new
+// listing, so a file that another program made since is found; `kept` says
+// whether the answer came from a listing made before this call.
+std::string FindEntry(const std::string& dir, const std::string& part, bool* kept = nullptr, bool fresh = false) {
+    bool listed = false;
+    const std::vector<std::string>* names = platform::KnownFolderNames(dir, fresh, listed);
+    if (!names) return "";
+    std::string found = MatchEntry(*names, part);
+    if (found.empty() && !listed) {
+        names = platform::KnownFolderNames(dir, true, listed);
+        if (!names) return "";
+        found = MatchEntry(*names, part);
+    }
+    if (kept) *kept = !listed;
+    return found;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -77,41 +90,95 @@ std::vector<FolderEntry> ListEntries(const std::string& path, std::vector<std::s
 
 }  // namespace
 
-std::string HostPath(const std::string& dosName) {
+namespace {
+
+// The host path, and whether its last part came from a kept listing.
+std::string LookUp(const std::string& dosName, bool& lastKept) {
     std::string path;
+    lastKept = false;
     for (const std::string& part : SplitDosName(dosName)) {
-        std::string found = FindEntry(path, part);
+        std::string found = FindEntry(path, part, &lastKept);
         path = JoinPath(path, found.empty() ? Lower(part) : found);
     }
     return path;
 }
 
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// Looks the name up and hands its host path to `look`, which says whether
+// the disk has it. When it does not and the name came from a kept listing,
+// someone else removed or renamed the file since: the folder is listed
+// again and `look` asked once more.
+template <class Look>
+void LookOnDisk(const std::string& dosName, Look look) {
+    bool kept = false;
+    const std::string path = LookUp(dosName, kept);
+    if (look(path) || !kept) return;
+    platform::ForgetFolderNames(FolderOf(path));
+    const std::string again = LookUp(dosName, kept);
+    if (again != path) look(again);
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosName) {
+    bool kept = false;
+    return LookUp(dosName, kept);
+}
+
 bool FileExists(const std::string& dosName) {
-    const std::string path = HostPath(dosName);
-    if (const HeldFile* held = FindHeldFile(path)) return !held->gone;
-    return platform::StatHostPath(path).plainFile;
+    bool exists = false;
+    LookOnDisk(dosName, [&](const std::string& path) {
+        const HeldFile* held = FindHeldFile(path);
+        exists = held ? !held->gone : platform::StatHostPath(path).plainFile;
+        return exists || held;
+    });
+    return exists;
 }
 
 int64_t FileLength(const std::string& dosName) {
-    const std::string path = HostPath(dosName);
-    if (const HeldFile* held = FindHeldFile(path)) return held->gone ? -1 : int64_t(held->bytes.size());
-    platform::HostStat facts = platform::StatHostPath(path);
-    return facts.plainFile ? facts.size : -1;
+    int64_t length = -1;
+    LookOnDisk(dosName, [&](const std::string& path) {
+        const HeldFile* held = FindHeldFile(path);
+        if (held) {
+            length = held->gone ? -1 : int64_t(held->bytes.size());
+            return true;
+        }
+        platform::HostStat facts = platform::StatHostPath(path);
+        length = facts.plainFile ? facts.size : -1;
+        return facts.plainFile;
+    });
+    return length;
 }
 
-bool NameInUse(const std::string& dosName) { return platform::StatHostPath(HostPath(dosName)).exists; }
+bool NameInUse(const std::string& dosName) {
+    bool inUse = false;
+    LookOnDisk(dosName, [&](const std::string& path) { return inUse = platform::StatHostPath(path).exists; });
+    return inUse;
+}
 
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
-    // A file of the change this program has open is read as it will be.
-    if (const HeldFile* held = ChangeOpen() ? FindHeldFile(HostPath(dosName)) : nullptr) {
-        if (held->gone) Fatal("cannot open " + dosName);
-        return held->bytes;
-    }
     const int64_t limit = platform::ReadLimitOf(dosName);
+    const HeldFile* held = nullptr;
     std::vector<uint8_t> bytes;
     int64_t size = 0;
     std::string why;
-    switch (platform::ReadHostFile(HostPath(dosName), limit, bytes, size, why)) {
+    platform::HostRead result = platform::HostRead::Missing;
+    LookOnDisk(dosName, [&](const std::string& path) {
+        // A file of the change this program has open is read as it will be.
+        held = ChangeOpen() ? FindHeldFile(path) : nullptr;
+        if (held) return true;
+        result = platform::ReadHostFile(path, limit, bytes, size, why);
+        return result != platform::HostRead::Missing;
+    });
+    if (held) {
+        if (held->gone) Fatal("cannot open " + dosName);
+        return held->bytes;
+    }
+    switch (result) {
         case platform::HostRead::Done:
             return bytes;
         case platform::HostRead::Missing:
@@ -262,7 +329,8 @@ int RemoveLeftoverTemporaryFiles() {
 void MakeFolder(const std::string& dosName) {
     std::string path;
     for (const std::string& part : SplitDosName(dosName)) {
-        std::string found = FindEntry(path, part);
+        // Listed anew: a folder someone else removed is made again.
+        std::string found = FindEntry(path, part, nullptr, true);
         path = JoinPath(path, found.empty() ? Lower(part) : found);
         std::string why;
         if (found.empty() && !platform::MakeHostFolder(path, why)) Fatal("cannot make folder " + dosName + ": " + why);

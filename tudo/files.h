@@ -12,6 +12,13 @@ namespace tudo {
 // Maps a DOS name to a host path relative to the game directory. An existing
 // file or folder is found whatever the case of its name; a part that does not
 // exist yet is given in lower case, which is how the game creates its files.
+// Each folder is listed once and its listing kept until this program
+// changes that folder through these calls (a write, rename, deletion or new
+// folder, the journal's too) or moves to another working folder. A name the
+// kept listing lacks is looked up once more in a new listing, so a file
+// another program made since is found; a kept name the disk no longer has
+// (another program removed it) is looked up anew by the calls that look at
+// the disk (FileExists, FileLength, NameInUse, ReadFileBytes).
 // Refuses (Fatal) absolute names ("\x", "/x", "\\server\x"), drive
 // letters (any ':'), ".." parts wherever they stand, NUL bytes and names
 // longer than 255 characters. Other parts are plain host names: "..." or

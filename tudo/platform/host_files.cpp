@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 namespace tudo::platform {
 namespace {
@@ -42,6 +44,59 @@ bool ListHostFolder(const std::string& path, std::vector<std::string>& names, st
     closedir(d);
     return true;
 }
+
+namespace {
+
+// The kept listings, by folder path as the callers spell it.
+std::map<std::string, std::vector<std::string>>& KeptListings() {
+    static std::map<std::string, std::vector<std::string>> kept;
+    return kept;
+}
+
+// A change to the entry `path`: its folder's listing goes, and so do those
+// of the folders inside it when it is a folder that was renamed away.
+void Changed(const std::string& path) {
+    auto& kept = KeptListings();
+    kept.erase(FolderOf(path));
+    const std::string inside = path + "/";
+    for (auto at = kept.lower_bound(path); at != kept.end() && at->first.compare(0, path.size(), path) == 0;)
+        at = at->first == path || at->first.compare(0, inside.size(), inside) == 0 ? kept.erase(at) : std::next(at);
+}
+
+}  // namespace
+
+const std::vector<std::string>* KnownFolderNames(const std::string& path, bool fresh, bool& listed) {
+    auto& kept = KeptListings();
+    // Every lookup starts in the working folder: a program that moved to
+    // another one (the tests do, for each game directory) has none of its
+    // listings any more.
+    if (path.empty()) {
+        static std::string keptFor;
+        char here[4096];
+        const char* now = getcwd(here, sizeof here) ? here : "";
+        if (keptFor != now) {
+            kept.clear();
+            keptFor = now;
+        }
+    }
+    auto at = kept.find(path);
+    listed = false;
+    if (at != kept.end() && !fresh) return &at->second;
+    std::vector<std::string> names;
+    std::string why;
+    if (!ListHostFolder(path, names, why)) {
+        if (at != kept.end()) kept.erase(at);
+        return nullptr;
+    }
+    listed = true;
+    std::vector<std::string>& slot = kept[path];
+    slot = std::move(names);
+    return &slot;
+}
+
+void ForgetFolderNames(const std::string& path) { KeptListings().erase(path); }
+
+void ForgetAllFolderNames() { KeptListings().clear(); }
 
 HostStat StatHostPath(const std::string& path) {
     struct stat st;
@@ -116,6 +171,7 @@ bool WriteAllBytes(int fd, const uint8_t* bytes, size_t size, std::string& why) 
 
 bool ReplaceHostFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& why) {
     IgnoreFileSizeSignal();
+    Changed(path);
     std::string temp = TemporaryNameFor(path);
     Step();
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -155,6 +211,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::string why;
     if (!ListHostFolder(folder, names, why)) return 0;
+    ForgetFolderNames(folder);
     int removed = 0;
     for (const std::string& name : names) {
         long pid = 0;
@@ -173,16 +230,20 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
 }
 
 bool MakeHostFolder(const std::string& path, std::string& why) {
+    Changed(path);
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return Failed(why, errno);
     return true;
 }
 
 void DeleteHostFile(const std::string& path) {
+    Changed(path);
     Step();
     unlink(path.c_str());
 }
 
 bool RenameHostFile(const std::string& from, const std::string& to, std::string& why) {
+    Changed(from);
+    Changed(to);
     Step();
     if (rename(from.c_str(), to.c_str()) != 0) return Failed(why, errno);
     return true;

@@ -14,6 +14,20 @@ namespace tudo::platform {
 // in the order the system gives them.
 bool ListHostFolder(const std::string& path, std::vector<std::string>& names, std::string& why);
 
+// The names of a folder as this program last listed them, for looking names
+// up without listing the folder each time: one listing is kept per folder
+// until this program changes that folder through the calls below (each
+// replace, rename, deletion and new folder forgets the folders it touches),
+// or until `fresh` asks for a new one; all go when the working folder is
+// another than at the last look in it (""). `listed` says whether this call
+// listed the folder itself. nullptr when the folder cannot be listed (then
+// nothing is kept).
+const std::vector<std::string>* KnownFolderNames(const std::string& path, bool fresh, bool& listed);
+// Forgets the kept listing of one folder, or of every folder: for names
+// that something else may have changed.
+void ForgetFolderNames(const std::string& path);
+void ForgetAllFolderNames();
+
 struct HostStat {
     bool exists = false;    // false when the path cannot be looked at
     bool plainFile = false;

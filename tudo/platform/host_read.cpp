@@ -36,11 +36,14 @@ HostRead ReadHostFile(const std::string& path, int64_t limit, std::vector<uint8_
         close(fd);
         return HostRead::TooLarge;
     }
+    // One byte of room past the length the file has now: a single read
+    // that comes back short of it has read the file whole, one that fills
+    // it shows a file that grew, which is read on to its end or the bound.
     bytes.resize(size_t(size) + 1);
     size_t done = 0;
     for (;;) {
-        // One byte of room past the bound shows a file that grew.
         if (done == bytes.size()) {
+            // One byte of room past the bound shows a file that grew past it.
             if (int64_t(done) > limit) break;
             bytes.resize(std::min<size_t>(size_t(limit) + 1, bytes.size() * 2));
         }
@@ -54,6 +57,7 @@ HostRead ReadHostFile(const std::string& path, int64_t limit, std::vector<uint8_
         }
         if (n == 0) break;
         done += size_t(n);
+        if (done == size_t(size) && done < bytes.size()) break;
     }
     close(fd);
     bytes.resize(done);
