@@ -179,12 +179,12 @@ TEST(SoundSession, AHeadlessRunTracesItsSamplesAndMusic) {
 
 namespace {
 
-// The loudness (root mean square) of what the session's sound device played
-// while sound_demo ran in window mode for a second, recorded by SDL's disk
-// audio driver (32-bit float stereo). The window is SDL's dummy one.
-// `skipSeconds` leaves out the start of the recording.
-double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song,
-                        const char* length = "650", const char* seconds = "1", double skipSeconds = 0) {
+// What the session's sound device played while sound_demo ran in window
+// mode for `seconds`, recorded by SDL's disk audio driver (32-bit float
+// stereo at 44100 frames a second), which writes only while the device is
+// open, and from its start at each open. The window is SDL's dummy one.
+std::vector<float> Recording(const GameDir& dir, const std::string& sample, const std::string& song, const char* length,
+                             const char* seconds) {
     const std::string recording = dir.path() + "/device.raw";
     testing_support::ChildRun run;
     run.args = {"sound_demo", sample, "11000", song, length, seconds};
@@ -197,13 +197,27 @@ double RecordedLoudness(const GameDir& dir, const std::string& sample, const std
     const std::string bytes = ReadText(recording);
     std::vector<float> levels(bytes.size() / sizeof(float));
     if (!levels.empty()) std::memcpy(levels.data(), bytes.data(), levels.size() * sizeof(float));
-    const size_t skip = std::min(levels.size(), size_t(skipSeconds * 44100 * 2));
-    levels.erase(levels.begin(), levels.begin() + long(skip));
-    EXPECT_GT(levels.size(), 44100u / 4) << "the device played less than an eighth of a second";
-    double sum = 0;
-    for (float level : levels) sum += double(level) * level;
-    return levels.empty() ? 0 : std::sqrt(sum / double(levels.size()));
+    return levels;
 }
+
+// The loudness (root mean square) of levels [from, to).
+double Loudness(const std::vector<float>& levels, size_t from, size_t to) {
+    to = std::min(to, levels.size());
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(levels[i]) * levels[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+// The loudness of a second's recording; `skipSeconds` leaves out its start.
+double RecordedLoudness(const GameDir& dir, const std::string& sample, const std::string& song,
+                        const char* length = "650", const char* seconds = "1", double skipSeconds = 0) {
+    const std::vector<float> levels = Recording(dir, sample, song, length, seconds);
+    const size_t skip = std::min(levels.size(), size_t(skipSeconds * 44100 * 2));
+    EXPECT_GT(levels.size() - skip, 44100u / 4) << "the device played less than an eighth of a second";
+    return Loudness(levels, skip, levels.size());
+}
+
+constexpr size_t kLevelsPerSecond = 44100 * 2;
 
 }  // namespace
 
@@ -226,6 +240,28 @@ TEST(SoundDevice, TheSampleAndTheSongReachTheDeviceInWindowMode) {
     // A song kept alive every 9 ticks starts again from its first note each
     // time: the chord sounds on through the last second of three.
     EXPECT_GT(RecordedLoudness(dir, "voc\\none.voc", "midi\\chord.mid", "9", "3", 2.0), 0.01);
+}
+
+// A quiet card closes its device once the last notes have had two seconds
+// to die away, since SDL's audio thread goes on waking for every buffer of a
+// paused one, and opens it again at the next sound, which is heard.
+TEST(SoundDevice, AQuietCardClosesItsDeviceAndOpensItAgainForTheNextSound) {
+    GameDir dir;
+    const std::vector<float> quiet = Recording(dir, "voc\\none.voc", "midi\\none.mid", "650", "5");
+    EXPECT_GT(quiet.size(), 1 * kLevelsPerSecond);
+    EXPECT_LT(quiet.size(), size_t(3.5 * double(kLevelsPerSecond))) << "a quiet device stayed open";
+    if (tudo::platform::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    // Half a second of one piano note, kept alive every 200 ticks (11 s);
+    // FluidSynth's player ends a few seconds after the note.
+    dir.Write("midi/note.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60"
+                                           "MTrk\0\0\0\x0F\0\xC0\0\0\x90\x3C\x7F\x60\x80\x3C\0\0\xFF\x2F\0",
+                                           14 + 8 + 15));
+    // SDL's disk driver starts its file afresh at every open, so the
+    // recording holds the device's last opening: from the note that started
+    // again, not the whole session.
+    const std::vector<float> notes = Recording(dir, "voc\\none.voc", "midi\\note.mid", "200", "14");
+    EXPECT_LT(notes.size(), 6 * kLevelsPerSecond) << "the device stayed open between the notes";
+    EXPECT_GT(Loudness(notes, 0, kLevelsPerSecond / 2), 0.01) << "the note that started again was not heard";
 }
 
 // Our sample files: Creative Voice files whose sound block's samples begin

@@ -1,7 +1,10 @@
 // The sound card and the MIDI driver of the session, inside the program that
 // made the machine: one SDL audio device whose callback mixes the music
 // driver's output with the current sample, and a small service thread that
-// picks up the programs' requests from the machine's audio block.
+// picks up the programs' requests from the machine's audio block. A quiet
+// card closes its device, since SDL's audio thread keeps waking for every
+// buffer even while a device is paused, and opens it again at the next
+// sound; the service then sleeps until a program asks for something.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,19 +22,20 @@ namespace tudo::platform {
 namespace {
 
 constexpr int kWantedRate = 44100;
+constexpr int kDeviceFrames = 1024;
 constexpr float kSampleVolume = 0.55f;
-// The service wakes at every request; besides, while the card is awake it
-// looks this often whether it can let it sleep, and while the card sleeps it
-// looks now and then.
+// While the device is open the service looks this often whether it can
+// close it; while it is closed only a request wakes the service.
 constexpr int64_t kAwakeCheckNs = 50 * 1000000;
-constexpr int64_t kAsleepCheckNs = 1000 * 1000000;
-// A card with nothing to play is paused, so a quiet game costs no mixing;
-// it stays awake this long after the last sound, for the notes' release.
+// A card with nothing to play closes its device, so a quiet game costs no
+// mixing and no wake-ups; it stays open this long after the last sound, for
+// the notes' release.
 constexpr int64_t kQuietTailNs = 2000000000;
 
-SDL_AudioDeviceID device = 0;
+SDL_AudioDeviceID device = 0;  // 0 while the card sleeps
+bool cardOpen = false;         // OpenAudio found a device; it may sleep
+bool reopenFailed = false;     // said once on standard error
 int deviceRate = kWantedRate;
-bool devicePaused = true;
 int64_t lastSoundNs = 0;
 std::thread service;
 std::atomic<bool> stopping{false};
@@ -45,6 +49,12 @@ uint32_t seenSampleSerial = 0;
 // The music driver chosen when the device opened.
 const MusicDriver* music = &kSilentMusic;
 uint32_t seenMusicSerial = 0, seenStartCount = 0;
+
+int64_t MonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 void Mix(void*, Uint8* stream, int length) {
     float* out = reinterpret_cast<float*>(stream);
@@ -62,6 +72,30 @@ void Mix(void*, Uint8* stream, int length) {
     for (int k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
 }
 
+// Opens the device at the rate the music driver was made for, playing at
+// once. The first open may take another rate from the system; later ones
+// keep it, and SDL converts if the system's rate has changed since.
+SDL_AudioDeviceID OpenDevice(bool first) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = deviceRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = Mix;
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+    if (id && first) deviceRate = have.freq;
+    return id;
+}
+
+// With the device closed no callback runs and the service is the only one
+// that touches the card's state.
+void LockCard() {
+    if (device) SDL_LockAudioDevice(device);
+}
+void UnlockCard() {
+    if (device) SDL_UnlockAudioDevice(device);
+}
+
 void ServeSample() {
     AudioBlock& a = Audio();
     if (LoadSerial(a.sampleSerial) == seenSampleSerial) return;
@@ -74,12 +108,12 @@ void ServeSample() {
         for (int32_t i = 0; i < a.sampleCount; ++i) wave[i] = (float(a.sample[i]) - 128.0f) / 128.0f * kSampleVolume;
         rate = a.sampleRate;
     }
-    SDL_LockAudioDevice(device);
+    LockCard();
     cardWave.swap(wave);
     cardPosition = 0;
     cardStep = rate > 0 ? double(rate) / deviceRate : 0;
     if (rate <= 0) cardWave.clear();
-    SDL_UnlockAudioDevice(device);
+    UnlockCard();
 }
 
 void ServeMusic() {
@@ -99,34 +133,46 @@ void ServeMusic() {
     seenStartCount = startCount;
     if (playing && !restart) return;
     // A start from the beginning silences the song before it, like a stop.
-    SDL_LockAudioDevice(device);
+    LockCard();
     music->stop();
     music->allNotesOff();
     if (restart) music->start(image.data(), uint32_t(image.size()));
-    SDL_UnlockAudioDevice(device);
+    UnlockCard();
 }
 
-int64_t MonotonicNs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// Wakes the card when a sample or a song sounds and lets it sleep once both
+// Opens the device when a sample or a song sounds and closes it once both
 // have been quiet for a while.
-void PauseWhenQuiet() {
-    SDL_LockAudioDevice(device);
+void SleepWhenQuiet() {
+    LockCard();
     const bool sounding = cardPosition < double(cardWave.size()) || music->playing();
-    SDL_UnlockAudioDevice(device);
+    UnlockCard();
     const int64_t now = MonotonicNs();
     if (sounding) lastSoundNs = now;
     const bool awake = sounding || now - lastSoundNs < kQuietTailNs;
-    if (awake == !devicePaused) return;
-    SDL_PauseAudioDevice(device, awake ? 0 : 1);
-    devicePaused = !awake;
+    if (awake == (device != 0)) return;
+    if (!awake) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        return;
+    }
+    device = OpenDevice(false);
+    if (!device && !reopenFailed) {
+        std::fprintf(stderr, "morvane: the sound device cannot be opened again (%s); playing in silence\n", SDL_GetError());
+        reopenFailed = true;
+    }
+    // A card that cannot sound drops what it was given, so that it does not
+    // try again at every look.
+    if (!device) {
+        cardWave.clear();
+        music->stop();
+        music->allNotesOff();
+    } else {
+        SDL_PauseAudioDevice(device, 0);
+    }
 }
 
-// Sleeps until a program asks for something new, or for `ns` at most.
+// Sleeps until a program asks for something new, or for `ns` at most; with
+// `ns` 0, until a program asks.
 void WaitForRequest(int64_t ns) {
     Machine& m = M();
     AudioBlock& a = Audio();
@@ -136,40 +182,41 @@ void WaitForRequest(int64_t ns) {
     until.tv_sec = time_t(end / 1000000000);
     until.tv_nsec = long(end % 1000000000);
     MachineLock hold;
-    while (!stopping && a.sampleSerial == seenSampleSerial && a.musicSerial == seenMusicSerial)
-        if (pthread_cond_timedwait(&m.audioCond, &m.lock, &until) != 0) break;
+    while (!stopping && a.sampleSerial == seenSampleSerial && a.musicSerial == seenMusicSerial) {
+        if (ns == 0) {
+            pthread_cond_wait(&m.audioCond, &m.lock);
+        } else if (pthread_cond_timedwait(&m.audioCond, &m.lock, &until) != 0) {
+            break;
+        }
+    }
 }
 
 void Serve() {
     while (!stopping) {
         ServeSample();
         ServeMusic();
-        PauseWhenQuiet();
-        WaitForRequest(devicePaused ? kAsleepCheckNs : kAwakeCheckNs);
+        SleepWhenQuiet();
+        WaitForRequest(device ? kAwakeCheckNs : 0);
     }
 }
 
 }  // namespace
 
 void OpenAudio() {
-    if (device) return;
+    if (cardOpen) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "morvane: no sound (%s); playing in silence\n", SDL_GetError());
         return;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = kWantedRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = Mix;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    deviceRate = kWantedRate;
+    device = OpenDevice(true);
     if (!device) {
         std::fprintf(stderr, "morvane: no sound device (%s); playing in silence\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    deviceRate = have.freq;
+    cardOpen = true;
+    reopenFailed = false;
     const MusicDriver& chosen = OpenMusicDriver(deviceRate);
     SDL_LockAudioDevice(device);
     music = &chosen;
@@ -180,20 +227,23 @@ void OpenAudio() {
     seenMusicSerial = LoadSerial(a.musicSerial);
     seenStartCount = a.startCount;
     stopping = false;
-    devicePaused = true;  // SDL opens a device paused; the service wakes it
+    // The device plays silence for the quiet tail and then sleeps.
+    lastSoundNs = MonotonicNs();
+    SDL_PauseAudioDevice(device, 0);
     service = std::thread(Serve);
 }
 
 void CloseAudio() {
-    if (!device) return;
+    if (!cardOpen) return;
     stopping = true;
     {
         MachineLock hold;
         pthread_cond_broadcast(&M().audioCond);
     }
     if (service.joinable()) service.join();
-    SDL_CloseAudioDevice(device);
+    if (device) SDL_CloseAudioDevice(device);
     device = 0;
+    cardOpen = false;
     music->close();
     music = &kSilentMusic;
     cardWave.clear();

@@ -1,5 +1,6 @@
 // The music driver that plays the songs through FluidSynth with a General
 // MIDI SoundFont. The build compiles it only where FluidSynth is installed.
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <vector>
@@ -10,6 +11,25 @@ namespace tudo::platform {
 namespace {
 
 constexpr double kMusicGain = 0.5;
+// The game's songs hold up to about 120 voices at once, most of them notes
+// dying away; 48, more than the sound cards of the day had, keeps the notes
+// that are heard (the level and the spectrum of a battle song stay the
+// same) at half the cost. Reverb and chorus cost little and are the room
+// General MIDI songs are written for; FluidSynth's 4th-order interpolation
+// stays, as linear dulls the highs of the small SoundFont's samples.
+constexpr int kPolyphony = 48;
+
+// FluidSynth reads a SoundFont's samples with a team of OpenMP threads, one
+// for each core, which spin a while after the load and then stay for good;
+// the loading thread alone reads a General MIDI SoundFont soon enough. The
+// OpenMP library comes with FluidSynth and is looked up, not linked.
+void LoadOnOneThread() {
+    void* omp = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!omp) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(omp, "omp_set_num_threads"))) set(1);
+    dlclose(omp);
+}
 
 fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
@@ -36,6 +56,9 @@ bool OpenSynth(const std::string& soundFont, int rate) {
     settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
     fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    LoadOnOneThread();
     synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         CloseSynth();
