@@ -227,13 +227,15 @@ TEST(PictureCopies, EveryCopyMatchesThePerPixelLoopsAtEveryEdge) {
                           Copy::Silhouette, Copy::MirroredSilhouette, Copy::Opaque};
     Picture screen = Noisy(320, 200, random);
     // A picture hanging over each edge and each corner, one wholly off each
-    // edge, one just touching it, one larger than the whole target.
+    // edge, one just touching it, one larger than the whole target, and ones
+    // as wide as the screen.
     struct Place {
         int w, h, x, y;
     } places[] = {{24, 16, -5, 40},    {24, 16, 300, 40},  {24, 16, 100, -7},   {24, 16, 100, 190},
                   {24, 16, -9, -9},    {24, 16, 310, 195}, {24, 16, -24, 0},    {24, 16, 320, 0},
                   {24, 16, 0, -16},    {24, 16, 0, 200},   {24, 16, 296, 184},  {24, 16, -23, -15},
-                  {330, 210, -4, -3},  {1, 1, 319, 199},   {25, 3, 295, 0},     {7, 5, 0, 0}};
+                  {330, 210, -4, -3},  {1, 1, 319, 199},   {25, 3, 295, 0},     {7, 5, 0, 0},
+                  {320, 50, 0, 170},   {320, 30, 0, -10},  {320, 200, 0, 0},    {320, 8, 1, 4}};
     for (Copy kind : kinds)
         for (const Place& p : places) {
             // Opaque copies count x in pairs of pixels.
@@ -261,5 +263,26 @@ TEST(PictureCopies, EveryCopyMatchesThePerPixelLoopsOverRandomRectangles) {
         if (kind == Copy::Opaque) x = x / 2;
         Picture before = Noisy(tw, th, random);
         ExpectSameAsReference(kind, x, y, Noisy(sw, sh, random), before);
+    }
+}
+
+TEST(PictureCopies, CaptureReadsColourZeroOffTheScreenOverRandomRectangles) {
+    GameDir dir;
+    tudo::SetScreenBlack();
+    std::mt19937 random(61);
+    for (int i = 0; i < 64000; ++i) tudo::ScreenMemory()[i] = uint8_t(random() % 255 + 1);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int w = int(random() % 340) + 1, h = int(random() % 220) + 1;
+        const int x1 = int(random() % (320 + 2 * w)) - w - 10, y1 = int(random() % (200 + 2 * h)) - h - 10;
+        Picture got(Picture::WordsFor(w, h));
+        tudo::CapturePicture(int16_t(x1), int16_t(y1), int16_t(x1 + w - 1), int16_t(y1 + h - 1), got);
+        Picture want = Blank(w, h);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                const int sx = x1 + c, sy = y1 + r;
+                if (sx >= 0 && sx < 320 && sy >= 0 && sy < 200)
+                    want.pixels()[r * w + c] = tudo::ScreenMemory()[sy * 320 + sx];
+            }
+        ASSERT_TRUE(got.words == want.words) << w << " x " << h << " at " << x1 << "," << y1;
     }
 }

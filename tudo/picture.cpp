@@ -10,6 +10,26 @@
 namespace tudo {
 namespace {
 
+// One row's bytes. Rows of tiles are short, so a row up to 32 bytes is two
+// overlapping moves of a fixed size, with no call and no loop.
+inline void CopyRow(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 16 && n <= 32) {
+        uint8_t head[16], tail[16];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + n - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + n - 16, tail, 16);
+    } else if (n >= 8 && n < 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // The masked copies differ only in where a source column lands and what is
 // written for a non-zero pixel. The part that fits the target is found
 // once; each row is then one pass over its pixels.
@@ -26,13 +46,22 @@ void MaskedCopy(int x, int y, uint8_t colour, const Picture& source, Picture& ta
     const int n = c1 - c0;
     const uint8_t* src = source.pixels();
     uint8_t* dst = target.pixels();
+    // Each target pixel of the row is written, with itself where the source
+    // is 0, so that the loop has no branch and runs many pixels at a time.
     for (int r = r0; r < r1; ++r) {
-        const uint8_t* from = src + r * sw + c0;
-        uint8_t* to = dst + (y + r) * tw + (Mirrored ? x + sw - 1 - c0 : x + c0);
-        for (int i = 0; i < n; ++i) {
-            const uint8_t pixel = from[i];
-            uint8_t& out = Mirrored ? to[-i] : to[i];
-            if (pixel) out = Silhouette ? colour : pixel;
+        uint8_t* to = dst + (y + r) * tw + (Mirrored ? x + sw - c1 : x + c0);
+        if (Mirrored) {
+            const uint8_t* from = src + r * sw + c1 - 1;
+            for (int i = 0; i < n; ++i) {
+                const uint8_t pixel = from[-i];
+                to[i] = pixel ? (Silhouette ? colour : pixel) : to[i];
+            }
+        } else {
+            const uint8_t* from = src + r * sw + c0;
+            for (int i = 0; i < n; ++i) {
+                const uint8_t pixel = from[i];
+                to[i] = pixel ? (Silhouette ? colour : pixel) : to[i];
+            }
         }
     }
 }
@@ -79,12 +108,19 @@ void CapturePicture(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Picture& tar
     target.SetSize(w, h);
     const uint8_t* screen = ScreenMemory();
     uint8_t* out = target.pixels();
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            int sx = x1 + c, sy = y1 + r;
-            bool on = sx >= 0 && sx < kScreenWidth && sy >= 0 && sy < kScreenHeight;
-            out[r * w + c] = on ? screen[sy * kScreenWidth + sx] : 0;
+    // Columns c0..c1-1 of each row are on the screen; the rest read as 0.
+    const int c0 = std::clamp(-x1, 0, w), c1 = std::clamp(kScreenWidth - x1, c0, w);
+    for (int r = 0; r < h; ++r) {
+        uint8_t* row = out + r * w;
+        const int sy = y1 + r;
+        if (sy < 0 || sy >= kScreenHeight) {
+            std::memset(row, 0, size_t(w));
+            continue;
         }
+        std::memset(row, 0, size_t(c0));
+        std::memcpy(row + c0, screen + sy * kScreenWidth + x1 + c0, size_t(c1 - c0));
+        std::memset(row + c1, 0, size_t(w - c1));
+    }
 }
 
 void PutPicture(int16_t x, int16_t y, const Picture& picture) {
@@ -94,8 +130,13 @@ void PutPicture(int16_t x, int16_t y, const Picture& picture) {
     if (r0 >= r1 || c0 >= c1) return;
     uint8_t* screen = ScreenMemory();
     const uint8_t* in = picture.pixels();
+    // A picture as wide as the screen and not cut at the sides is one block.
+    if (w == kScreenWidth && x == 0) {
+        std::memcpy(screen + (y + r0) * kScreenWidth, in + r0 * w, size_t(r1 - r0) * kScreenWidth);
+        return;
+    }
     for (int r = r0; r < r1; ++r)
-        std::memcpy(screen + (y + r) * kScreenWidth + x + c0, in + r * w + c0, size_t(c1 - c0));
+        CopyRow(screen + (y + r) * kScreenWidth + x + c0, in + r * w + c0, size_t(c1 - c0));
 }
 
 void MaskedPut(int16_t x, int16_t y, const Picture& source, Picture& target) {
@@ -125,7 +166,7 @@ void OpaqueCopy(int16_t xPair, int16_t y, const Picture& source, Picture& target
     uint8_t* dst = target.pixels();
     const int sw = source.width();
     for (int r = r0; r < r1; ++r)
-        std::memcpy(dst + (y + r) * tw + (xPair + c0 - 1) * 2, src + r * sw + (c0 - 1) * 2, size_t(c1 - c0 + 1) * 2);
+        CopyRow(dst + (y + r) * tw + (xPair + c0 - 1) * 2, src + r * sw + (c0 - 1) * 2, size_t(c1 - c0 + 1) * 2);
 }
 
 int32_t FileSize(const std::string& fileName) {
