@@ -104,6 +104,14 @@ std::vector<uint8_t> Noise(int width, int height, int colours, unsigned seed) {
 }
 
 // Runs and repeats, so that long strings get into the code table.
+// Long runs of one colour that go on across rows, so that single codes
+// stand for strings longer than a row.
+std::vector<uint8_t> Runs(int width, int height, int colours) {
+    std::vector<uint8_t> p(size_t(width) * height);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t(i / 997 % colours);
+    return p;
+}
+
 std::vector<uint8_t> Bands(int width, int height, int colours) {
     std::vector<uint8_t> p(size_t(width) * height);
     for (int y = 0; y < height; ++y)
@@ -526,6 +534,11 @@ std::vector<ReferenceCase> ReferenceCases() {
                          Global(TestColours(16), {Image(290, 10, 77, 20, Bands(77, 20, 16), 4),
                                                   Interlaced(Image(100, 180, 60, 45, Noise(60, 45, 16, 16), 4)),
                                                   Image(310, 190, 64, 64, Bands(64, 64, 16), 4)})});
+        cases.push_back({"long runs across rows and past the screen's edges", encoder,
+                         Global(TestColours(8), {Image(0, 0, kW, kH, Runs(kW, kH, 8), 3),
+                                                 Image(250, 120, 150, 100, Runs(150, 100, 8), 3),
+                                                 Interlaced(Image(7, 150, 13, 90, Runs(13, 90, 8), 3)),
+                                                 Image(40, 40, 1, 30, Runs(1, 30, 8), 3)})});
     }
     // Streams of the kinds other encoders write now and then.
     cases.push_back({"minimum code size above the colours used", Encoder::Ours,
