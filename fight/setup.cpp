@@ -175,9 +175,10 @@ void StartBattle() {
     SetUpHeroes();
     state.speedDelay = SpeedDelayOf(menu::ReadSpeed());
 
+    // The three fields start as the same capture of the backdrop.
     tudo::CapturePicture(0, 61, 319, 155, state.liveField);
-    tudo::CapturePicture(0, 61, 319, 155, state.idleField);
-    tudo::CapturePicture(0, 61, 319, 155, state.cleanField);
+    state.idleField.words = state.liveField.words;
+    state.cleanField.words = state.liveField.words;
 
     DrawStatusPanel();
     DrawIdleEnemies();

@@ -55,6 +55,7 @@ void MapStart() {
     tudo::SetMode13h();
     tudo::ClearScreen();
     tudo::CapturePicture(0, 0, kViewWidth - 1, kViewHeight - 1, state.viewBuffer);
+    ForgetView();
     state.facing = 2;
     state.scrollX = state.scrollY = 0;
     for (int16_t k = 2; k <= 5; ++k) state.party[k] = {0, state.mainState.posX, state.mainState.posY, 0, 0};

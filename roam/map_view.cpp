@@ -126,8 +126,7 @@ bool ScreenShowsView() {
 // pixels (each pixel ends as the last picture drawn over it left it, or as
 // it was), so a view unchanged on a screen unchanged needs nothing drawn.
 bool ViewStillShown(const ViewKey& key) {
-    return state.viewsComposed != 0 && key == state.composedKey && state.viewBuffer.words == state.composedWords &&
-           ScreenShowsView();
+    return state.composedKeyValid && key == state.composedKey && ScreenShowsView();
 }
 
 void ComposeView() {
@@ -161,11 +160,13 @@ void DrawView() {
     }
     ComposeView();
     state.composedKey = key;
-    state.composedWords = state.viewBuffer.words;
+    state.composedKeyValid = true;
     ++state.viewsComposed;
     tudo::WaitNextRetrace();
     tudo::PutPicture(kViewX, kViewY, state.viewBuffer);
 }
+
+void ForgetView() { state.composedKeyValid = false; }
 
 void DrawViewOutlines() {
     menu::OutlineBox(23, 10, 294, 173, 1);

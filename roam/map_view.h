@@ -18,6 +18,10 @@ void DrawCell(char cell, int16_t px, int16_t py);
 // is what paces the walking.
 void DrawView();
 
+// The view buffer was written other than by DrawView: the next view is
+// composed in full.
+void ForgetView();
+
 // One party member at relative column cc, row rr (the leader's cell is 5, 5).
 void DrawCharacter(int16_t pose, int16_t dx, int16_t dy, int16_t cc, int16_t rr, const SpriteSet& set);
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "menu/formats/hero_table.h"
 #include "menu/formats/map_data.h"
@@ -37,8 +36,9 @@ struct Member {
 };
 
 // Everything the view is composed from, besides the pictures: a view whose
-// key, pictures and buffer are those of the last one composed, and whose
-// screen still shows it, is the same view, and is not composed again.
+// key and pictures are those of the last one composed, over the buffer it
+// left, and whose screen still shows it, is the same view, and is not
+// composed again.
 struct ViewKey {
     int16_t posX = 0, posY = 0, scrollX = 0, scrollY = 0, facing = 0, walkFrame = 0;
     int16_t pointerMode = 0, mouseX = 0, mouseY = 0;
@@ -111,10 +111,11 @@ struct RoamState {
     // Counts the loads of map and party pictures, so that a view composed
     // before one is composed again.
     uint64_t picturesLoaded = 0;
-    // The last view composed: its key, the buffer as it left it, and how
-    // many views have been composed in this run.
+    // The last view composed and how many have been composed in this run;
+    // composedKeyValid is false once the buffer was written otherwise (a
+    // capture at a map's start).
     ViewKey composedKey;
-    std::vector<uint16_t> composedWords;
+    bool composedKeyValid = false;
     uint64_t viewsComposed = 0;
 
     TalkSpot talkSpots[21];

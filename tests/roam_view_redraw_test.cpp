@@ -14,6 +14,7 @@
 #include "roam/roam_state.h"
 #include "tests/roam_fixtures.h"
 #include "tests/support/game_dir.h"
+#include "tudo/picture.h"
 #include "tudo/platform/machine.h"
 #include "tudo/video.h"
 
@@ -88,7 +89,13 @@ TEST(RoamViewRedraw, EveryChangeIsShownOnItsFrameAsAFreshViewShowsIt) {
              ++roam::state.picturesLoaded;
          }, true},
         {"a window was drawn over the view", [] { menu::FillBox(100, 60, 180, 90, 7); }, true},
-        {"the buffer was captured afresh", [] { roam::state.viewBuffer.pixels()[0] = 33; }, true},
+        {"the buffer was written", [] { roam::state.viewBuffer.pixels()[0] = 33; }, true},
+        {"the screen was captured into the buffer", [] {
+             menu::FillBox(100, 60, 180, 90, 7);
+             tudo::CapturePicture(roam::kViewX, roam::kViewY, roam::kViewX + roam::kViewWidth - 1,
+                                  roam::kViewY + roam::kViewHeight - 1, roam::state.viewBuffer);
+             roam::ForgetView();
+         }, true},
     };
     GameDir dir;
     for (const Case& c : cases) {
@@ -99,7 +106,7 @@ TEST(RoamViewRedraw, EveryChangeIsShownOnItsFrameAsAFreshViewShowsIt) {
         EXPECT_EQ(roam::state.viewsComposed, c.composed ? 2u : 1u);
         const std::vector<uint8_t> shown = ViewOnScreen();
         // The same state composed from scratch over the same buffer.
-        roam::state.composedWords.clear();
+        roam::ForgetView();
         roam::DrawView();
         EXPECT_EQ(ViewOnScreen(), shown);
     }
