@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_program.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/spawn.h"
 #include "tudo/platform/stop_signals.h"
@@ -156,6 +159,41 @@ TEST(ChildWait, TheSessionsEndMakesTheMachinesWakeDescriptorReadable) {
         }
         EXPECT_TRUE(tudo::platform::QuitRequested());
         EXPECT_EQ(poll(&p, 1, 0), 1);
+    }
+    tudo::platform::ResetMachineForTest();
+}
+
+// A program attached to the session writes the wake descriptor only if the
+// number it inherited is still that descriptor: under another file it
+// would write into that file.
+TEST(ChildWait, AProgramOfTheSessionWakesThroughTheDescriptorItInheritedOnly) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another file under the descriptor's number" : "the descriptor inherited");
+        tudo::platform::ResetMachineForTest();
+        tudo::platform::M();  // made here, and inherited by the child
+        const int wake = tudo::platform::QuitWakeFd();
+        ASSERT_GE(wake, 0);
+        char path[] = "/tmp/morvane_wake_XXXXXX";
+        const int file = mkstemp(path);
+        ASSERT_GE(file, 0);
+        const std::string program = testing_support::TestBin() + "/machine_child";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (replaced) dup2(file, wake);
+            execl(program.c_str(), "machine_child", "quit", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int raw = 0;
+        ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 127) << raw;
+        EXPECT_TRUE(tudo::platform::QuitRequested());
+        pollfd p{wake, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), replaced ? 0 : 1);
+        struct stat st {};
+        fstat(file, &st);
+        EXPECT_EQ(st.st_size, 0);
+        close(file);
+        unlink(path);
     }
     tudo::platform::ResetMachineForTest();
 }

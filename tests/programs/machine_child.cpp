@@ -1,9 +1,9 @@
 // Draws a recognisable picture into the session's screen and sets colours of
 // its own, then ends ("draw", "poll", "spin"), or lingers until the
 // session ends ("linger"); or fails on a missing file
-// ("fail"); or asks the session to end and never stops, by a SIGTERM to
-// its parent ("hang-term") or by setting the quit flag itself
-// ("hang-quit").
+// ("fail"); or sets the quit flag and ends ("quit"); or asks the session
+// to end and never stops, by a SIGTERM to its parent ("hang-term") or by
+// setting the quit flag itself ("hang-quit").
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +19,10 @@ namespace {
 int ChildMain(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "draw";
     if (mode == "fail") tudo::ReadFileBytes("data\\missing.dat");
+    if (mode == "quit") {
+        tudo::platform::RequestQuit(0);
+        return 0;
+    }
     if (mode == "hang-term" || mode == "hang-quit") {
         if (mode == "hang-term") kill(getppid(), SIGTERM);
         else tudo::platform::RequestQuit(0);
