@@ -12,12 +12,13 @@ namespace {
 
 constexpr double kMusicGain = 0.5;
 // The game's songs hold up to about 120 voices at once, most of them notes
-// dying away; 48, more than the sound cards of the day had, keeps the notes
-// that are heard (the level and the spectrum of a battle song stay the
-// same) at half the cost. Reverb and chorus cost little and are the room
-// General MIDI songs are written for; FluidSynth's 4th-order interpolation
-// stays, as linear dulls the highs of the small SoundFont's samples.
-constexpr int kPolyphony = 48;
+// dying away; 32, as many as the wavetable cards of the day had, keeps the
+// notes that are heard (the level and the spectrum of a battle song stay
+// the same) at a third of the cost. Reverb and chorus stay on: they cost
+// little, and without them the songs lose the room they were written for
+// and 2 dB of their level; FluidSynth's 4th-order interpolation stays too,
+// as linear dulls the highs of the small SoundFont's samples.
+constexpr int kPolyphony = 32;
 
 // FluidSynth reads a SoundFont's samples with a team of OpenMP threads, one
 // for each core, which spin a while after the load and then stay for good;
