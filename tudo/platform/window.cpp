@@ -83,16 +83,18 @@ uint8_t PcScanCode(SDL_Scancode s) {
 
 struct Display {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int scale = 0;  // the integer upscale the texture holds
-    std::vector<uint32_t> rgb;
+    SDL_Surface* surface = nullptr;  // the window's own pixels; none until the first frame
+    FrameScaler scaler;
+    Look look = Look::kSmooth;
+    ShownFrame shown;
+    std::vector<uint32_t> converted;  // for a window whose pixels are not xRGB
     uint64_t shownSeq = ~0ull;
     int buttons = 0;
 };
 
-// The sharp-but-even picture: an integer upscale first, then one smooth
-// scale to the 4:3 viewport, so no row is drawn thicker than its neighbours.
+// The published frame, drawn by our own scaler straight into the window's
+// pixels. A frame whose indexes and palette are those already on the
+// window is not drawn or sent again.
 void Present(Display& d) {
     Machine& m = M();
     static uint8_t screen[64000];
@@ -103,46 +105,39 @@ void Present(Display& d) {
         std::memcpy(dac, m.frameDac, sizeof dac);
         d.shownSeq = m.frameSeq;
     }
-    int ww, wh;
-    SDL_GetRendererOutputSize(d.renderer, &ww, &wh);
-    Viewport view = ViewportFor(ww, wh);
-    int scale = std::max(1, std::min(view.w / 320, view.h / 200));
-    if (scale != d.scale || !d.texture) {
-        if (d.texture) SDL_DestroyTexture(d.texture);
-        d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      320 * scale, 200 * scale);
-        if (!d.texture) return;
-        SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
-        d.scale = scale;
-        d.rgb.assign(size_t(320 * scale) * 200 * scale, 0);
+    if (IsShown(d.shown, screen, dac)) return;
+    if (!d.surface) d.surface = SDL_GetWindowSurface(d.window);
+    SDL_Surface* s = d.surface;
+    if (!s) return;
+    if (s->w != d.scaler.width || s->h != d.scaler.height || d.look != d.scaler.look)
+        PrepareScaler(d.scaler, s->w, s->h, d.look);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    // The usual desktop's pixels are ours; any other kind is converted.
+    const Uint32 format = s->format->format;
+    if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && s->pitch % 4 == 0) {
+        ScaleFrame(d.scaler, screen, dac, static_cast<uint32_t*>(s->pixels), s->pitch / 4);
+    } else {
+        d.converted.resize(size_t(s->w) * s->h);
+        ScaleFrame(d.scaler, screen, dac, d.converted.data(), s->w);
+        SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, d.converted.data(), s->w * 4, format, s->pixels,
+                          s->pitch);
     }
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        auto c = [&](int k) { uint32_t v = dac[i * 3 + k] & 63; return v << 2 | v >> 4; };
-        colours[i] = 0xFF000000u | c(0) << 16 | c(1) << 8 | c(2);
-    }
-    const int rowPixels = 320 * scale;
-    for (int y = 0; y < 200; ++y) {
-        uint32_t* row = &d.rgb[size_t(y) * scale * rowPixels];
-        for (int x = 0; x < 320; ++x) {
-            uint32_t c = colours[screen[y * 320 + x]];
-            for (int k = 0; k < scale; ++k) row[x * scale + k] = c;
-        }
-        for (int k = 1; k < scale; ++k) std::memcpy(row + size_t(k) * rowPixels, row, rowPixels * 4);
-    }
-    SDL_UpdateTexture(d.texture, nullptr, d.rgb.data(), rowPixels * 4);
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    SDL_Rect dest{view.x, view.y, view.w, view.h};
-    SDL_RenderCopy(d.renderer, d.texture, nullptr, &dest);
-    SDL_RenderPresent(d.renderer);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (SDL_UpdateWindowSurface(d.window) != 0) return;
+    RecordShown(d.shown, screen, dac);
 }
 
 void MouseToMachine(Display& d, int wx, int wy) {
     int ww, wh, ow, oh;
     SDL_GetWindowSize(d.window, &ww, &wh);
-    SDL_GetRendererOutputSize(d.renderer, &ow, &oh);
-    // Window coordinates may differ from renderer pixels on high-DPI screens.
+    // The mouse is read on the pixels the frame was drawn on, which may be
+    // more than the window's coordinates on high-DPI screens.
+    if (d.scaler.width > 0) {
+        ow = d.scaler.width;
+        oh = d.scaler.height;
+    } else {
+        SDL_GetWindowSizeInPixels(d.window, &ow, &oh);
+    }
     int px = ww > 0 ? wx * ow / ww : wx, py = wh > 0 ? wy * oh / wh : wy;
     int sx, sy;
     WindowToScreen(ViewportFor(ow, oh), px, py, sx, sy);
@@ -169,8 +164,11 @@ void HandleEvent(Display& d, const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.surface = nullptr;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 d.shownSeq = ~0ull;
+                d.shown.known = false;
+            }
             break;
         default: break;
     }
@@ -240,8 +238,7 @@ void RunWindow() {
     else if (ShowsNothing(SDL_GetCurrentVideoDriver()))
         error = NoDisplayMessage();
     else if (!(d.window = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                           SDL_WINDOW_RESIZABLE)) ||
-             !(d.renderer = SDL_CreateRenderer(d.window, -1, 0)))
+                                           SDL_WINDOW_RESIZABLE)))
         error = sdlError();
     if (!error.empty()) {
         if (d.window) SDL_DestroyWindow(d.window);
@@ -253,6 +250,10 @@ void RunWindow() {
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);
+    // SDL's own knob for scaled pictures: "nearest" (or "0") asks for the
+    // sharp look, anything else keeps the smooth one.
+    if (const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY))
+        if (!std::strcmp(quality, "nearest") || !std::strcmp(quality, "0")) d.look = Look::kSharp;
     frameEvent = SDL_RegisterEvents(1);
     {
         std::lock_guard<std::mutex> g(startMutex);
@@ -269,8 +270,6 @@ void RunWindow() {
         if (d.shownSeq != M().frameSeq) Present(d);
     }
     frameWatcher.join();
-    if (d.texture) SDL_DestroyTexture(d.texture);
-    SDL_DestroyRenderer(d.renderer);
     SDL_DestroyWindow(d.window);
     SDL_Quit();
 }

@@ -3,6 +3,9 @@
 // keyboard and mouse into the machine.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace tudo::platform {
 
 void OpenWindow();
@@ -16,5 +19,43 @@ struct Viewport {
 Viewport ViewportFor(int windowWidth, int windowHeight);
 // The screen pixel under a window position.
 void WindowToScreen(const Viewport& view, int wx, int wy, int& sx, int& sy);
+
+// How the screen is stretched into the viewport. Smooth: an integer upscale,
+// then one linear scale to 4:3, so no row is drawn thicker than its
+// neighbours. Sharp: each window row and column shows one screen pixel,
+// rows repeated in a fixed pattern.
+enum class Look { kSmooth, kSharp };
+
+// One window row or column: the screen rows (columns) it mixes and the
+// weight of the second, out of 128.
+struct ScaleTap {
+    int first, second, weight;
+};
+
+// The row and column maps of one window size, made once per size.
+struct FrameScaler {
+    int width = 0, height = 0;
+    Look look = Look::kSmooth;
+    Viewport view{0, 0, 0, 0};
+    std::vector<ScaleTap> columns, rows;  // one per viewport column and row
+    // With no column mixed: how many window columns each screen column fills.
+    bool columnsMixed = false;
+    std::vector<int> columnRepeats;
+    std::vector<uint32_t> lines;          // the 200 screen rows, palette looked up and widened
+};
+void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look look);
+// Draws the 320x200 indexes in the 6-bit palette `dac` into the window's
+// 32-bit pixels (xRGB, `pitch` pixels a row), black around the viewport.
+void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, uint32_t* pixels, int pitch);
+
+// What the window's pixels show, so that a frame already there is not drawn
+// or sent again. A window that was exposed or resized shows nothing known.
+struct ShownFrame {
+    uint8_t screen[64000] = {};
+    uint8_t dac[768] = {};
+    bool known = false;
+};
+bool IsShown(const ShownFrame& shown, const uint8_t* screen, const uint8_t* dac);
+void RecordShown(ShownFrame& shown, const uint8_t* screen, const uint8_t* dac);
 
 }  // namespace tudo::platform
