@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tudo/platform/window.h"
 
@@ -74,6 +77,21 @@ void MixRow(uint32_t* __restrict out, const uint32_t* __restrict a, const uint32
     for (int i = 0; i < count * 4; ++i) o[i] = uint8_t(uint16_t(p[i] * keep + q[i] * w) >> 7);
 }
 
+// A finished window row into the window's pixels. The window's buffer is
+// rarely in the cache, so whole aligned rows bypass it: the row is not read
+// in first only to be overwritten.
+void PutRow(uint32_t* out, const uint32_t* in, int count) {
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(out) & 15) == 0 && count % 4 == 0) {
+        for (int x = 0; x < count; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+        return;
+    }
+#endif
+    std::memcpy(out, in, size_t(count) * 4);
+}
+
 }  // namespace
 
 void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look look) {
@@ -104,6 +122,7 @@ void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look 
         ++scaler.columnRepeats[size_t(t.first)];
     }
     scaler.lines.assign(size_t(v.w) * 200, 0);
+    scaler.mixed.assign(size_t(v.w), 0);
 }
 
 void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, uint32_t* pixels, int pitch) {
@@ -113,7 +132,7 @@ void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, 
         colours[i] = 0xFF000000u | c(0) << 16 | c(1) << 8 | c(2);
     }
     const Viewport& v = scaler.view;
-    const size_t lineBytes = size_t(v.w) * 4;
+    std::vector<uint32_t>& mixed = scaler.mixed;
     // Each screen row is widened once, when the first window row needs it,
     // so that it is still in the cache for the rows that copy or mix it.
     bool widened[200] = {};
@@ -150,13 +169,15 @@ void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, 
         uint32_t* out = row + v.x;
         const ScaleTap& t = scaler.rows[size_t(inView)];
         const uint32_t* a = line(t.first);
-        if (!t.weight) {
-            std::memcpy(out, a, lineBytes);
-            continue;
+        if (t.weight) {
+            MixRow(mixed.data(), a, line(t.second), v.w, uint32_t(t.weight));
+            a = mixed.data();
         }
-        const uint32_t* b = line(t.second);
-        MixRow(out, a, b, v.w, uint32_t(t.weight));
+        PutRow(out, a, v.w);
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 bool IsShown(const ShownFrame& shown, const uint8_t* screen, const uint8_t* dac) {

@@ -42,6 +42,7 @@ struct FrameScaler {
     bool columnsMixed = false;
     std::vector<int> columnRepeats;
     std::vector<uint32_t> lines;          // the 200 screen rows, palette looked up and widened
+    std::vector<uint32_t> mixed;          // one window row mixed from two of them
 };
 void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look look);
 // Draws the 320x200 indexes in the 6-bit palette `dac` into the window's
