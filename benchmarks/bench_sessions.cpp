@@ -7,9 +7,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -241,31 +243,44 @@ WindowPlan PlanWindowSessions(const Paths& paths, bool forProfile) {
     return plan;
 }
 
-// CPU time of a process tree on the clock of the scheduler, in seconds.
-double TreeCpuSeconds(const std::vector<pid_t>& pids) {
-    double total = 0;
+// CPU time of each thread of a process tree on the clock of the
+// scheduler, in seconds, by its /proc task folder.
+std::map<std::string, double> TreeCpuByThread(const std::vector<pid_t>& pids) {
+    std::map<std::string, double> seconds;
     for (pid_t pid : pids) {
         std::error_code ec;
         for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
             std::istringstream in(ReadText(task.path().string() + "/schedstat"));
             double ns = 0;
-            if (in >> ns) total += ns / 1e9;
+            if (in >> ns) seconds[task.path().string()] = ns / 1e9;
         }
     }
-    return total;
+    return seconds;
 }
 
-// Percent of a core the whole session uses over `samples` intervals.
+// Percent of a core the whole session uses over `samples` intervals. A
+// thread is counted by what it used between the two looks: one that began
+// in between with all it used, one that ended in between with nothing (its
+// time is gone with it), so a thread that ends never makes a sample fall
+// below zero.
 std::vector<double> IdleSamples(pid_t session) {
     std::vector<double> out;
     for (int i = 0; i < kIdleSamples; ++i) {
-        std::vector<pid_t> pids = ProcessTree(session);
-        double cpu0 = TreeCpuSeconds(pids);
-        int64_t t0 = NowNs();
+        const std::vector<pid_t> before = ProcessTree(session);
+        const std::map<std::string, double> cpu0 = TreeCpuByThread(before);
+        const int64_t t0 = NowNs();
         SleepMs(kIdleSampleMs);
-        double cpu1 = TreeCpuSeconds(pids);
-        int64_t t1 = NowNs();
-        out.push_back((cpu1 - cpu0) / (double(t1 - t0) / 1e9) * 100);
+        std::vector<pid_t> after = ProcessTree(session);
+        for (pid_t pid : before)
+            if (std::find(after.begin(), after.end(), pid) == after.end()) after.push_back(pid);
+        const std::map<std::string, double> cpu1 = TreeCpuByThread(after);
+        const int64_t t1 = NowNs();
+        double used = 0;
+        for (const auto& [thread, seconds] : cpu1) {
+            const auto was = cpu0.find(thread);
+            used += std::max(0.0, seconds - (was == cpu0.end() ? 0.0 : was->second));
+        }
+        out.push_back(used / (double(t1 - t0) / 1e9) * 100);
     }
     return out;
 }
