@@ -81,45 +81,46 @@ int Player::Stage() const {
     return main.size() >= 8 ? Number(main[7]) : 0;
 }
 
-bool Player::PartyHurt() const {
+std::vector<std::vector<std::string>> Player::PartyRecords() const {
     const std::vector<std::string> main = StateLines(gameDir, "main.dat");
     const int party = main.size() >= 8 ? Number(main[3]) : 1;
-    for (int slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
-        if (hero.size() < 5) continue;
-        // Each fall since the last save makes the party rest sooner: the
-        // same choices would meet the same end.
-        const int percent = std::min(90, RestBelowPercent() + 10 * fallsSinceSave);
-        if (100 * Number(hero[3]) < percent * Number(hero[4])) return true;
-    }
+    std::vector<std::vector<std::string>> heroes;
+    for (int slot = 1; slot <= party; ++slot) heroes.push_back(StateLines(gameDir, "pdata." + std::to_string(slot)));
+    return heroes;
+}
+
+bool Player::PartyHurt() const {
+    // Each fall since the last save makes the party rest sooner: the same
+    // choices would meet the same end.
+    const int percent = std::min(90, RestBelowPercent() + 10 * fallsSinceSave);
+    for (const std::vector<std::string>& hero : PartyRecords())
+        if (hero.size() >= 5 && 100 * Number(hero[3]) < percent * Number(hero[4])) return true;
     return false;
 }
 
 bool Player::HeroDown() const {
-    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-    const int party = main.size() >= 8 ? Number(main[3]) : 1;
-    for (int slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+    for (const std::vector<std::string>& hero : PartyRecords())
         if (hero.size() >= 5 && Number(hero[3]) == 0) return true;
-    }
     return false;
 }
 
 bool Player::InnNearer(const Goal& g) const {
     std::vector<Step> toInn, toGoal;
     const Place inn = restInn, target = g.place;
-    if (!world.Walk(at, Stage(), [inn](const Place& p) { return p == inn; }, toInn)) return false;
-    if (!world.Walk(at, Stage(), [target](const Place& p) { return p == target; }, toGoal)) return true;
+    const int stage = Stage();
+    if (!world.Walk(at, stage, [inn](const Place& p) { return p == inn; }, toInn)) return false;
+    if (!world.Walk(at, stage, [target](const Place& p) { return p == target; }, toGoal)) return true;
     return toInn.size() < toGoal.size();
 }
 
-bool Player::HeroToRefresh(int& slot, int& place) const {
-    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-    const int party = main.size() >= 8 ? Number(main[3]) : 1;
-    for (slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+bool Player::HeroWithRemedy(bool onlyLow, int& slot, int& place) const {
+    const std::vector<std::vector<std::string>> heroes = PartyRecords();
+    for (slot = 1; slot <= int(heroes.size()); ++slot) {
+        const std::vector<std::string>& hero = heroes[size_t(slot - 1)];
         if (hero.size() < 7 || Number(hero[3]) == 0) continue;
-        const bool wantsHp = Number(hero[3]) < Number(hero[4]), wantsMp = Number(hero[5]) < Number(hero[6]);
+        const int hp = Number(hero[3]), hpMax = Number(hero[4]), mp = Number(hero[5]), mpMax = Number(hero[6]);
+        const bool wantsHp = onlyLow ? 2 * hp < hpMax : hp < hpMax;
+        const bool wantsMp = onlyLow ? 3 * mp < mpMax : mp < mpMax;
         const std::vector<std::string> bag = StateLines(gameDir, "pitem." + std::to_string(slot));
         const int count = bag.empty() ? 0 : Number(bag[0]);
         for (place = 1; place <= count && place < int(bag.size()); ++place) {
@@ -142,43 +143,16 @@ void Player::UseItem(int slot, int place) {
     standing = false;
 }
 
-bool Player::HurtHeroWithPotion(int& slot, int& place) const {
-    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-    const int party = main.size() >= 8 ? Number(main[3]) : 1;
-    for (slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
-        if (hero.size() < 7 || Number(hero[3]) == 0) continue;
-        // Under half HP: a potion; a healer under a third of MP: a tonic.
-        const bool wantsHp = 2 * Number(hero[3]) < Number(hero[4]);
-        const bool wantsMp = 3 * Number(hero[5]) < Number(hero[6]);
-        const std::vector<std::string> bag = StateLines(gameDir, "pitem." + std::to_string(slot));
-        const int count = bag.empty() ? 0 : Number(bag[0]);
-        for (place = 1; place <= count && place < int(bag.size()); ++place) {
-            const int item = Number(bag[size_t(place)]);
-            if ((item == kPotion && wantsHp) || (item == kTonic && wantsMp)) return true;
-        }
-    }
-    return false;
-}
-
 int Player::LowestLevel() const {
-    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-    const int party = main.size() >= 8 ? Number(main[3]) : 1;
     int lowest = 99;
-    for (int slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+    for (const std::vector<std::string>& hero : PartyRecords())
         if (hero.size() >= 2) lowest = std::min(lowest, Number(hero[1]));
-    }
     return lowest;
 }
 
 bool Player::PartyAtLevel(int level) const {
-    const std::vector<std::string> main = StateLines(gameDir, "main.dat");
-    const int party = main.size() >= 8 ? Number(main[3]) : 1;
-    for (int slot = 1; slot <= party; ++slot) {
-        const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
+    for (const std::vector<std::string>& hero : PartyRecords())
         if (hero.size() < 2 || Number(hero[1]) < level) return false;
-    }
     return true;
 }
 
@@ -259,11 +233,8 @@ void Player::NextGoal() {
     if (std::getenv("PLAYTHROUGH_LOG") && gi < goals.size()) {
         const std::vector<std::string> main = StateLines(gameDir, "main.dat");
         std::string levels;
-        const int party = main.size() >= 8 ? Number(main[3]) : 0;
-        for (int slot = 1; slot <= party; ++slot) {
-            const std::vector<std::string> hero = StateLines(gameDir, "pdata." + std::to_string(slot));
-            levels += (slot > 1 ? "," : "") + (hero.size() > 1 ? hero[1] : std::string("?"));
-        }
+        for (const std::vector<std::string>& hero : PartyRecords())
+            levels += (levels.empty() ? "" : ",") + (hero.size() > 1 ? hero[1] : std::string("?"));
         std::fprintf(stderr, "%llu ms: done route line %d: %s ($%s, levels %s)\n", (unsigned long long)now, goals[gi].line,
                      goals[gi].text.c_str(), main.size() > 1 ? main[1].c_str() : "?", levels.c_str());
     }
@@ -516,7 +487,7 @@ void Player::ActInRoam(const Goal& g) {
         // A hero under half HP drinks a potion of their own backpack; the
         // party looks again once the menu is closed.
         int slot = 0, place = 0;
-        if (potionsUsed < kMostPotions && HurtHeroWithPotion(slot, place)) {
+        if (potionsUsed < kMostPotions && HeroWithRemedy(true, slot, place)) {
             ++potionsUsed;
             checkHurt = true;
             if (std::getenv("PLAYTHROUGH_LOG"))
@@ -592,7 +563,7 @@ void Player::ActInRoam(const Goal& g) {
     }
     if (k == "refresh") {
         int slot = 0, place = 0;
-        if (refreshes < 40 && HeroToRefresh(slot, place)) {
+        if (refreshes < 40 && HeroWithRemedy(false, slot, place)) {
             ++refreshes;
             return UseItem(slot, place);
         }

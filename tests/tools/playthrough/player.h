@@ -115,11 +115,12 @@ private:
     bool HeroDown() const;
     // The rest inn is a shorter walk from here than the goal's cell.
     bool InnNearer(const Goal& g) const;
-    // A hero under half HP with a potion, or under a third of MP with a
-    // tonic, in the backpack (its place); not a hero who is down.
-    bool HurtHeroWithPotion(int& slot, int& place) const;
-    // A hero short of HP with a potion, or of MP with a tonic (its place).
-    bool HeroToRefresh(int& slot, int& place) const;
+    // pdata.N of every hero of the party, slot 1 first.
+    std::vector<std::vector<std::string>> PartyRecords() const;
+    // A hero, not down, with a potion in the backpack and short of HP, or a
+    // tonic and short of MP (its slot and place). onlyLow: short means under
+    // half HP or a third of MP (after a battle); else anything short of full.
+    bool HeroWithRemedy(bool onlyLow, int& slot, int& place) const;
     // The field menu's Item screen: the hero of `slot` uses the item of `place`.
     void UseItem(int slot, int place);
     bool PartyAtLevel(int level) const;
