@@ -4,6 +4,7 @@
 
 #include "menu/formats/backpack.h"
 #include "menu/formats/catalogues.h"
+#include "menu/formats/hero_table.h"
 #include "menu/item_pictures.h"
 #include "menu/menus.h"
 #include "menu/messages.h"
@@ -11,6 +12,7 @@
 #include "menu/screen_boxes.h"
 #include "menu/formats/state_files.h"
 #include "menu/windows.h"
+#include "tudo/journal.h"
 
 namespace menu {
 
@@ -106,7 +108,12 @@ void WeaponsList(int16_t slot, HeroTable& table) {
     PutInItem(bag, id);
     *field = 0;
     if (hero.hand2 == -1 && hero.hand1 == 0) hero.hand2 = 0;
+    // The item back in the backpack and out of the hero's hands land
+    // together, or a stop between them would leave it in both.
+    tudo::BeginChange();
     WriteItemList(BackpackFile(slot), bag);
+    SaveHeroTable(table);
+    tudo::CommitChange();
 }
 
 }  // namespace menu

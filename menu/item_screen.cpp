@@ -4,6 +4,7 @@
 
 #include "menu/formats/backpack.h"
 #include "menu/formats/catalogues.h"
+#include "menu/formats/hero_table.h"
 #include "menu/equipment.h"
 #include "menu/item_pictures.h"
 #include "menu/map_actions.h"
@@ -15,6 +16,7 @@
 #include "menu/waits.h"
 #include "menu/widget_state.h"
 #include "menu/windows.h"
+#include "tudo/journal.h"
 
 namespace menu {
 
@@ -75,10 +77,15 @@ void GiveItem(int16_t slot, int16_t place, int16_t id, const HeroTable& table) {
     AddToBackpack(receiver, id);
 }
 
-void EquipFromBackpack(int16_t slot, int16_t place, int16_t id, HeroRecord& hero) {
-    int16_t refusal = EquipItem(hero, id);
+void EquipFromBackpack(int16_t slot, int16_t place, int16_t id, HeroTable& table) {
+    int16_t refusal = EquipItem(table.slot[slot], id);
     if (refusal != 0) return Show(refusal);
+    // Out of the backpack and into the hero's hands together: a stop
+    // between the two would lose the item.
+    tudo::BeginChange();
     TakeFromBackpack(slot, place);
+    SaveHeroTable(table);
+    tudo::CommitChange();
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ void ItemScreen(int16_t slot, HeroTable& table) {
     if (action == 3) return DropItem(slot, place, id);
     if (action == 2) return GiveItem(slot, place, id, table);
     if (action != 1) return;
-    if (equipment) return EquipFromBackpack(slot, place, id, table.slot[slot]);
+    if (equipment) return EquipFromBackpack(slot, place, id, table);
     // A used item is gone whether or not it does anything.
     TakeFromBackpack(slot, place);
     state.mapActions.useItem(id, slot);

@@ -40,7 +40,7 @@ struct PartyOfTwo {
         name.resize(8, ' ');
         dir.Write("current/main.dat", "Ryahn  \r\n" + Numbers({100, 0, 2, x, y}) + name + "\r\n" + Numbers({1}));
         dir.Write("current/pdata.1", Numbers({1, 2, 0, 30, 30, 6, 6, 8, 6, 6, 5, 8, 0, 0, 0, 0}));
-        dir.Write("current/pdata.2", Numbers({3, 1, 0, 24, 24, 9, 9, 7, 7, 6, 9, 7, 0, 0, 0, 0}));
+        dir.Write("current/pdata.2", Numbers({3, 1, 0, 24, 24, 9, 9, 7, 7, 6, 9, 11, 0, 13, 0, 0}));
         for (int s = 3; s <= 5; ++s) dir.Write("current/pdata." + std::to_string(s), NumberFile(std::vector<long>(16, 0)));
         const std::vector<long> lists[2][3] = {{{1, 3, 0, 0, 0, 0, 0, 0, 0}, {0, 13, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
                                                {{2, 1, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 0, 0, 0, 0, 0, 0}, {0, 17, 0, 0, 0, 0, 0, 0, 0}}};
@@ -127,6 +127,13 @@ TEST(RoamWayOutKill, EveryStepOfTheWayOutLeavesTheStateAllOldOrAllNew) {
         // Group, Order, Ryahn, Jackie: the two slots' files change places.
         {"after a new order", "vila", 50, 50,
          Keys(Join({{kEnter}, Entry(4), Entry(1), Entry(1), Entry(2), Entry(5), Entry(2), Entry(1)})), "camp\r\n"},
+        // Item, Ryahn, his long sword, Equip, then the menu closed: the
+        // sword leaves the backpack and the hero holds it, together.
+        {"equipping from the backpack", "vila", 50, 50,
+         Keys(Join({{kEnter}, Entry(2), Entry(1), Entry(1), Entry(1), {testing_support::kEsc}})), "camp\r\n"},
+        // Item, Jackie, "(Unequip)", his first hand: his whip goes back.
+        {"unequipping into the backpack", "vila", 50, 50,
+         Keys(Join({{kEnter}, Entry(2), Entry(2), Entry(9), Entry(1), {testing_support::kEsc}})), "camp\r\n"},
     };
     int kills = 0, mixed = 0;
     for (const WayOut& way : waysOut) {
