@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -80,6 +81,67 @@ TEST(ChildWait, TheChildsEndIsToldAsItEnded) {
         EXPECT_EQ(end.status, c.status);
         EXPECT_EQ(end.signal, c.signal);
     }
+}
+
+// The lines of /proc status that say which signals a process holds back
+// and which it ignores.
+std::string HeldAndIgnored(const std::string& status) {
+    std::string out;
+    size_t at = 0;
+    while (at < status.size()) {
+        size_t end = status.find('\n', at);
+        if (end == std::string::npos) end = status.size();
+        const std::string line = status.substr(at, end - at);
+        if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0) out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+void Noted(int) {}
+
+// The child starts as execv leaves a process: the signals the parent holds
+// back still held, those it ignores still ignored, and none of the parent's
+// handlers (which it cannot run, its program replaced) in the way.
+TEST(ChildWait, TheChildStartsWithTheParentsHeldAndIgnoredSignals) {
+    quitAtNs = 0;
+    char path[] = "/tmp/morvane_signals_XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    close(file);
+    struct sigaction noted {}, ignored {}, oldUsr1 {}, oldHup {};
+    noted.sa_handler = Noted;
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGUSR1, &noted, &oldUsr1);
+    sigaction(SIGHUP, &ignored, &oldHup);
+    sigset_t held, oldMask;
+    sigemptyset(&held);
+    sigaddset(&held, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &held, &oldMask);
+
+    const ChildExit end = RunChild(
+        {"/bin/sh", "-c", std::string("exec cat /proc/self/status > ") + path});
+    const std::string parent = HeldAndIgnored(FileText("/proc/thread-self/status"));
+
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    sigaction(SIGUSR1, &oldUsr1, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
+    EXPECT_EQ(end.status, 0);
+    const std::string child = HeldAndIgnored(FileText(path));
+    unlink(path);
+    EXPECT_NE(parent.find("SigBlk:\t0000000000000800"), std::string::npos) << parent;
+    EXPECT_EQ(child, parent);
 }
 
 // A child that runs a third of a second: looking at it every 10 ms would

@@ -1,7 +1,9 @@
 #include "tudo/platform/spawn.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +18,55 @@ namespace tudo::platform {
 namespace {
 
 constexpr int kNoPidFdLookMs = 10;
+// The new process runs on a stack of its own until its program replaces it.
+constexpr size_t kChildStackBytes = 64 * 1024;
+
+struct ChildStart {
+    const char* path;
+    char* const* argv;
+    pid_t parent;
+    sigset_t parentMask;
+};
+
+// The new process, which shares the parent's memory until execv: it only
+// makes system calls. Caught signals go back to their defaults first, as
+// execv would leave them, so that none runs the parent's handler here.
+int StartChild(void* arg) {
+    const ChildStart& start = *static_cast<const ChildStart*>(arg);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) != 0) continue;
+        if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) continue;
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        sigaction(signal, &action, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &start.parentMask, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != start.parent) _exit(kCannotStartStatus);
+    execv(start.path, start.argv);
+    _exit(kCannotStartStatus);
+}
+
+// Starts the child without copying the parent's memory (a large process
+// would spend milliseconds copying its page tables only for execv to throw
+// them away): the parent waits, its signals held, until the child has
+// replaced its program or ended.
+pid_t StartChildProcess(ChildStart& start) {
+    void* stack = mmap(nullptr, kChildStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                       -1, 0);
+    if (stack == MAP_FAILED) return -1;
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &start.parentMask);
+    pid_t pid = clone(StartChild, static_cast<char*>(stack) + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                      &start);
+    const int cloneErrno = errno;
+    pthread_sigmask(SIG_SETMASK, &start.parentMask, nullptr);
+    munmap(stack, kChildStackBytes);
+    errno = cloneErrno;
+    return pid;
+}
 
 }  // namespace
 
@@ -34,19 +85,13 @@ bool RunHostProgram(const std::string& path, const std::vector<std::string>& arg
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t parent = getpid();
+    ChildStart start{path.c_str(), argv.data(), getpid(), {}};
 
     end = ChildExit{};
-    pid_t pid = fork();
+    pid_t pid = StartChildProcess(start);
     if (pid < 0) {
         why = std::strerror(errno);
         return false;
-    }
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(kCannotStartStatus);
-        execv(path.c_str(), argv.data());
-        _exit(kCannotStartStatus);
     }
     // Asleep until the child ends, the session is asked to end, or the
     // time the child was given has run out: no looking in between.
