@@ -482,6 +482,43 @@ TEST(Catalogues, EarlierRecordsAreSkippedTheWayTheyAreRead) {
     EXPECT_EQ(menu::SpellCost(3), 7);
 }
 
+// Lookups in any order give each record as it stands in the catalogue read
+// at that lookup: one changed since (same length, other values; shorter;
+// broken after the records already found) is taken as it now is, and a
+// value that is not a number is named by its place in the whole file.
+TEST(Catalogues, EveryLookupTakesTheCatalogueAsItNowIs) {
+    GameDir dir;
+    dir.Write("options.dat", Lines({0, 1, 1, 2, 0}));
+    const std::string first = "Sword\r\n 1 \r\n 1 \r\n 7 \r\n 0 \r\nHelm\r\n 8 \r\n 0 \r\n 0 \r\n 3 \r\n"
+                              "Cape\r\n 9 \r\n 1 \r\n 0 \r\n 2 \r\n";
+    dir.Write("data/items.dt2", first);
+    const struct {
+        int16_t id;
+        int16_t kind;
+    } order[] = {{3, 9}, {1, 1}, {2, 8}, {3, 9}, {1, 1}};
+    for (const auto& c : order) EXPECT_EQ(menu::ItemKind(c.id), c.kind) << c.id;
+    EXPECT_THROW(menu::ItemKind(4), tudo::FatalError);
+    EXPECT_EQ(menu::ItemKind(2), 8);
+
+    std::string second = first;
+    second.replace(second.find(" 8 "), 3, " 6 ");
+    second.replace(second.find(" 9 "), 3, " 5 ");
+    dir.Write("data/items.dt2", second);
+    EXPECT_EQ(menu::ItemKind(3), 5);
+    EXPECT_EQ(menu::ItemKind(2), 6);
+
+    dir.Write("data/items.dt2", first.substr(0, first.find("Cape")));
+    std::string message = FatalMessage([] { menu::ItemKind(3); });
+    EXPECT_NE(message.find("data\\items.dt2 has no item 3"), std::string::npos) << message;
+    EXPECT_EQ(menu::ItemName(2), "Helm");
+
+    dir.Write("data/items.dt2", first.substr(0, first.find("Cape")) + "Cape\r\n x \r\n");
+    EXPECT_EQ(menu::ItemKind(2), 8);
+    message = FatalMessage([] { menu::ItemKind(3); });
+    EXPECT_NE(message.find("value 12 of data\\items.dt2 is not a number"), std::string::npos) << message;
+    EXPECT_EQ(menu::ItemName(1), "Sword");
+}
+
 TEST(ModeFile, ReadsQuotedOrBareWordsAndWritesExactBytes) {
     GameDir dir;
     struct Case {

@@ -1,5 +1,8 @@
 #include "menu/formats/catalogues.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "menu/formats/field_reader.h"
 #include "menu/formats/options.h"
 #include "tudo/fatal.h"
@@ -27,12 +30,38 @@ SpellRecord ReadSpellValues(FieldReader& in) {
 void SkipItem(FieldReader& in) { ReadItemValues(in); }
 void SkipSpell(FieldReader& in) { ReadSpellValues(in); }
 
+// The catalogue a lookup read last, and where its records start as far as
+// the lookups have walked: a catalogue read afresh that holds the same bytes
+// is not walked through again from its first record.
+struct CatalogueWalk {
+    FieldReader in;
+    struct Start {
+        size_t pos;
+        int valuesRead;
+    };
+    std::vector<Start> starts;  // starts[k - 1]: where record k begins
+};
+
+CatalogueWalk itemWalk, spellWalk;
+
 // Leaves the reader at the first value of record `id`. The records before
 // it are read the way the record itself is, so an empty line in front of a
 // number is skipped there as it is here and no record starts early.
-FieldReader OpenRecord(const char* baseName, int16_t id, void (*skipRecord)(FieldReader&), const char* what) {
-    FieldReader in = OpenFieldFile(CatalogueFile(baseName));
-    for (int16_t record = 1; record < id && !AtEndOfFields(in); ++record) skipRecord(in);
+FieldReader& OpenRecord(CatalogueWalk& walk, const char* baseName, int16_t id, void (*skipRecord)(FieldReader&),
+                        const char* what) {
+    FieldReader fresh = OpenFieldFile(CatalogueFile(baseName));
+    if (fresh.fileName != walk.in.fileName || fresh.bytes != walk.in.bytes) {
+        walk.in = std::move(fresh);
+        walk.starts.assign(1, {0, 0});
+    }
+    FieldReader& in = walk.in;
+    int16_t record = int16_t(std::clamp<int32_t>(id, 1, int32_t(walk.starts.size())));
+    in.pos = walk.starts[size_t(record - 1)].pos;
+    in.valuesRead = walk.starts[size_t(record - 1)].valuesRead;
+    for (; record < id && !AtEndOfFields(in); ++record) {
+        skipRecord(in);
+        if (size_t(record) == walk.starts.size()) walk.starts.push_back({in.pos, in.valuesRead});
+    }
     if (id < 1 || AtEndOfFields(in)) tudo::Fatal(in.fileName + " has no " + what + " " + std::to_string(id));
     return in;
 }
@@ -44,13 +73,11 @@ std::string CatalogueFile(const std::string& baseName) {
 }
 
 ItemRecord ReadItemRecord(int16_t id) {
-    FieldReader in = OpenRecord("items", id, SkipItem, "item");
-    return ReadItemValues(in);
+    return ReadItemValues(OpenRecord(itemWalk, "items", id, SkipItem, "item"));
 }
 
 SpellRecord ReadSpellRecord(int16_t id) {
-    FieldReader in = OpenRecord("magia", id, SkipSpell, "spell");
-    return ReadSpellValues(in);
+    return ReadSpellValues(OpenRecord(spellWalk, "magia", id, SkipSpell, "spell"));
 }
 
 std::string ItemName(int16_t id) {

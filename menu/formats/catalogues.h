@@ -1,7 +1,9 @@
 // The item and spell catalogues ("data\items" and "data\magia", ".dat" in
-// Portuguese, ".dt2" in English). Every lookup opens the catalogue of the
-// language in force and reads records 1..id; ids of 0 or less give the
-// neutral answer without opening anything.
+// Portuguese, ".dt2" in English). Every lookup reads the catalogue of the
+// language in force afresh and takes record id, the records before it read
+// as the record is; a catalogue that holds the bytes of the one read last
+// is not walked again from its start. Ids of 0 or less give the neutral
+// answer without opening anything.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -54,9 +54,10 @@ int64_t ReadNumber(FieldReader& r, int64_t low, int64_t high) {
         ++r.pos;
     }
     if (negative) value = -value;
-    std::string which = "value " + std::to_string(r.valuesRead + 1) + " of " + r.fileName;
-    if (digits == 0) tudo::Fatal(which + " is not a number");
-    if (value < low || value > high) tudo::Fatal(which + " is out of range");
+    if (digits == 0 || value < low || value > high) {
+        std::string which = "value " + std::to_string(r.valuesRead + 1) + " of " + r.fileName;
+        tudo::Fatal(which + (digits == 0 ? " is not a number" : " is out of range"));
+    }
     FinishValue(r);
     return value;
 }
