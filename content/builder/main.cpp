@@ -1,9 +1,11 @@
 // mkgame: turns the readable sources under content/ into the game directory.
 //   mkgame [--content DIR] GAME_DIR
 //   mkgame [--content DIR] --draw-maps PICTURE_DIR [GAME_DIR]
+//   mkgame [--content DIR] --icon ICON_DIR
 // The same sources always give the same bytes. With --draw-maps the game is
 // built (into a scratch folder when no GAME_DIR is given) and every map it
-// holds is drawn into PICTURE_DIR (content/maps/README.md).
+// holds is drawn into PICTURE_DIR (content/maps/README.md). With --icon the
+// desktop icon is written into ICON_DIR in an icon theme's layout.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "content/builder/draw_maps.h"
+#include "content/builder/icon.h"
 #include "content/builder/makers.h"
 
 namespace {
@@ -35,7 +38,8 @@ constexpr Maker kMakers[] = {
 
 int Usage() {
     std::fprintf(stderr, "usage: mkgame [--content DIR] GAME_DIR\n"
-                         "       mkgame [--content DIR] --draw-maps PICTURE_DIR [GAME_DIR]\n");
+                         "       mkgame [--content DIR] --draw-maps PICTURE_DIR [GAME_DIR]\n"
+                         "       mkgame [--content DIR] --icon ICON_DIR\n");
     return 2;
 }
 
@@ -93,6 +97,16 @@ int main(int argc, char** argv) {
         paths.game = argv[i + 2];
         int status = Build(paths);
         return status != 0 ? status : Draw(paths, argv[i + 1]);
+    }
+    if (i < argc && std::strcmp(argv[i], "--icon") == 0) {
+        if (i + 2 != argc) return Usage();
+        try {
+            mkgame::MakeIcon(paths, argv[i + 1]);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "mkgame: %s (making the icon)\n", error.what());
+            return 1;
+        }
+        return 0;
     }
     // An option it does not know ("--help") is no folder to build into.
     if (i + 1 != argc || argv[i][0] == '-') return Usage();
