@@ -16,7 +16,8 @@ MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynt
 #   libgtest-dev                      GoogleTest
 #   clang libclang-rt-14-dev          the fuzz targets' compiler and its libFuzzer and sanitizer runtimes;
 #                                     clang++ also builds the game data a second time, to compare
-MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev)
+#   file                              cpack finds the programs it asks dpkg-shlibdeps about with it (deb_test)
+MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev file)
 
 # morvane_install_packages game|tests: the game's packages, and with
 # "tests" the tests' too.
