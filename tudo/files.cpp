@@ -8,6 +8,7 @@
 #include "tudo/platform/folder_lock.h"
 #include "tudo/platform/host_change_steps.h"
 #include "tudo/platform/host_files.h"
+#include "tudo/platform/host_folders.h"
 #include "tudo/platform/host_read.h"
 #include "tudo/platform/host_limits.h"
 
@@ -54,14 +55,16 @@ std::string MatchEntry(const std::vector<std::string>& names, const std::string&
 
 // The entry of folder `dir` for `part`, looked up in the folder's kept
 // listing. A name the listing does not hold is looked up once more in a new
-// listing, so a file that another program made since is found; `kept` says
-// whether the answer came from a listing made before this call.
-std::string FindEntry(const std::string& dir, const std::string& part, bool* kept = nullptr, bool fresh = false) {
+// listing (unless `again` is false), so a file that another program made
+// since is found; `kept` says whether the answer came from a listing made
+// before this call.
+std::string FindEntry(const std::string& dir, const std::string& part, bool* kept = nullptr, bool fresh = false,
+                      bool again = true) {
     bool listed = false;
     const std::vector<std::string>* names = platform::KnownFolderNames(dir, fresh, listed);
     if (!names) return "";
     std::string found = MatchEntry(*names, part);
-    if (found.empty() && !listed) {
+    if (found.empty() && !listed && again) {
         names = platform::KnownFolderNames(dir, true, listed);
         if (!names) return "";
         found = MatchEntry(*names, part);
@@ -92,15 +95,75 @@ std::vector<FolderEntry> ListEntries(const std::string& path, std::vector<std::s
 
 namespace {
 
-// The host path, and whether its last part came from a kept listing.
-std::string LookUp(const std::string& dosName, bool& lastKept) {
+// A name looked up under one of the two folders of the game directory: the
+// player's (the working folder, host paths relative to it) or the data's
+// (MORVANE_DATA, host paths absolute).
+struct Found {
+    std::string path;    // a part that is not there is given in lower case
+    bool whole = false;  // every part is there
+    bool kept = false;   // the last part came from a listing made before
+    bool inData = false;
+};
+
+Found Walk(const std::string& root, const std::vector<std::string>& parts, bool again) {
+    Found f;
+    f.path = root;
+    f.inData = !root.empty();
+    f.whole = true;
+    for (const std::string& part : parts) {
+        const std::string found = f.whole ? FindEntry(f.path, part, &f.kept, false, again) : "";
+        if (found.empty()) f.whole = f.kept = false;
+        f.path = JoinPath(f.path, found.empty() ? Lower(part) : found);
+    }
+    return f;
+}
+
+// Where a name is read from: the player's folder when it has the name, else
+// the data folder. The kept listings of both are asked first, so a name of
+// the data costs no new listing of the player's folder; a name neither kept
+// listing holds is looked up in new listings of both.
+Found Resolve(const std::vector<std::string>& parts) {
+    const std::string data = platform::DataFolder();
+    Found mine = Walk("", parts, data.empty());
+    if (mine.whole || data.empty()) return mine;
+    Found theirs = Walk(data, parts, false);
+    if (theirs.whole) return theirs;
+    mine = Walk("", parts, true);
+    if (mine.whole) return mine;
+    theirs = Walk(data, parts, true);
+    return theirs.whole ? theirs : mine;
+}
+
+// Where a name is written, renamed or deleted: always the player's folder.
+// With `makeFolders`, a folder on the way that the data has and the
+// player's folder lacks (current\, savegame\) is made there first, so a
+// file of the data's folders can be written over.
+std::string WritablePath(const std::string& dosName, bool makeFolders) {
+    const std::vector<std::string> parts = SplitDosName(dosName);
+    std::string data = platform::DataFolder();
     std::string path;
-    lastKept = false;
-    for (const std::string& part : SplitDosName(dosName)) {
-        std::string found = FindEntry(path, part, &lastKept);
-        path = JoinPath(path, found.empty() ? Lower(part) : found);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string found = FindEntry(path, parts[i]);
+        std::string name = found.empty() ? Lower(parts[i]) : found;
+        if (makeFolders && i + 1 < parts.size() && !data.empty()) {
+            const std::string theirs = FindEntry(data, parts[i]);
+            data = theirs.empty() ? "" : JoinPath(data, theirs);
+            if (found.empty() && !data.empty() && platform::StatHostPath(data).exists &&
+                !platform::StatHostPath(data).plainFile) {
+                name = theirs;
+                std::string why;
+                if (!platform::MakeHostFolder(JoinPath(path, name), why))
+                    Fatal("cannot write " + dosName + ": cannot make the folder " + JoinPath(path, name) + ": " + why);
+            }
+        }
+        path = JoinPath(path, name);
     }
     return path;
+}
+
+// " (in the game's data folder D)" for a name read from the data.
+std::string WhereFrom(const Found& f) {
+    return f.inData ? " (in the game's data folder " + platform::DataFolder() + ")" : "";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -111,42 +174,39 @@ std::string FolderOf(const std::string& path) {
 // Looks the name up and hands its host path to `look`, which says whether
 // the disk has it. When it does not and the name came from a kept listing,
 // someone else removed or renamed the file since: the folder is listed
-// again and `look` asked once more.
+// again and `look` asked once more. Returns where the name was looked for
+// last.
 template <class Look>
-void LookOnDisk(const std::string& dosName, Look look) {
-    bool kept = false;
-    const std::string path = LookUp(dosName, kept);
-    if (look(path) || !kept) return;
-    platform::ForgetFolderNames(FolderOf(path));
-    const std::string again = LookUp(dosName, kept);
-    if (again != path) look(again);
+Found LookOnDisk(const std::string& dosName, Look look) {
+    const std::vector<std::string> parts = SplitDosName(dosName);
+    const Found first = Resolve(parts);
+    if (look(first.path) || !first.kept) return first;
+    platform::ForgetFolderNames(FolderOf(first.path));
+    const Found again = Resolve(parts);
+    if (again.path != first.path) look(again.path);
+    return again;
+}
+
+// The file of the change this program has open, read as it will be.
+const HeldFile* HeldFor(const std::string& dosName) {
+    return ChangeOpen() ? FindHeldFile(WritablePath(dosName, false)) : nullptr;
 }
 
 }  // namespace
 
-std::string HostPath(const std::string& dosName) {
-    bool kept = false;
-    return LookUp(dosName, kept);
-}
+std::string HostPath(const std::string& dosName) { return Resolve(SplitDosName(dosName)).path; }
 
 bool FileExists(const std::string& dosName) {
+    if (const HeldFile* held = HeldFor(dosName)) return !held->gone;
     bool exists = false;
-    LookOnDisk(dosName, [&](const std::string& path) {
-        const HeldFile* held = FindHeldFile(path);
-        exists = held ? !held->gone : platform::StatHostPath(path).plainFile;
-        return exists || held;
-    });
+    LookOnDisk(dosName, [&](const std::string& path) { return exists = platform::StatHostPath(path).plainFile; });
     return exists;
 }
 
 int64_t FileLength(const std::string& dosName) {
+    if (const HeldFile* held = HeldFor(dosName)) return held->gone ? -1 : int64_t(held->bytes.size());
     int64_t length = -1;
     LookOnDisk(dosName, [&](const std::string& path) {
-        const HeldFile* held = FindHeldFile(path);
-        if (held) {
-            length = held->gone ? -1 : int64_t(held->bytes.size());
-            return true;
-        }
         platform::HostStat facts = platform::StatHostPath(path);
         length = facts.plainFile ? facts.size : -1;
         return facts.plainFile;
@@ -162,39 +222,40 @@ bool NameInUse(const std::string& dosName) {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& dosName) {
     const int64_t limit = platform::ReadLimitOf(dosName);
-    const HeldFile* held = nullptr;
+    if (const HeldFile* held = HeldFor(dosName)) {
+        if (held->gone) Fatal("cannot open " + dosName);
+        return held->bytes;
+    }
     std::vector<uint8_t> bytes;
     int64_t size = 0;
     std::string why;
     platform::HostRead result = platform::HostRead::Missing;
-    LookOnDisk(dosName, [&](const std::string& path) {
-        // A file of the change this program has open is read as it will be.
-        held = ChangeOpen() ? FindHeldFile(path) : nullptr;
-        if (held) return true;
+    const Found found = LookOnDisk(dosName, [&](const std::string& path) {
         result = platform::ReadHostFile(path, limit, bytes, size, why);
         return result != platform::HostRead::Missing;
     });
-    if (held) {
-        if (held->gone) Fatal("cannot open " + dosName);
-        return held->bytes;
-    }
+    const std::string where = WhereFrom(found);
     switch (result) {
         case platform::HostRead::Done:
             return bytes;
-        case platform::HostRead::Missing:
-            Fatal("cannot open " + dosName);
+        case platform::HostRead::Missing: {
+            const std::string data = platform::DataFolder();
+            if (data.empty()) Fatal("cannot open " + dosName);
+            Fatal("cannot open " + dosName + ": it is neither in " + platform::WorkingFolder() +
+                  " nor in the game's data folder " + data);
+        }
         case platform::HostRead::Folder:
-            Fatal(dosName + " is a folder, not a file");
+            Fatal(dosName + " is a folder, not a file" + where);
         case platform::HostRead::NotPlainFile:
-            Fatal(dosName + " is not a plain file");
+            Fatal(dosName + " is not a plain file" + where);
         case platform::HostRead::TooLarge:
-            Fatal(dosName + " is larger than any file of its kind the game writes: " +
+            Fatal(dosName + where + " is larger than any file of its kind the game writes: " +
                   (size >= 0 ? std::to_string(size) : "more than " + std::to_string(limit)) + " bytes, at most " +
                   std::to_string(limit) + " are read");
         case platform::HostRead::Failed:
             break;
     }
-    Fatal("cannot read " + dosName + ": " + why);
+    Fatal("cannot read " + dosName + where + ": " + why);
 }
 
 std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
@@ -213,7 +274,7 @@ std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
 }
 
 void WriteFileBytes(const std::string& dosName, const std::vector<uint8_t>& bytes) {
-    std::string path = HostPath(dosName);
+    const std::string path = WritablePath(dosName, true);
     std::string why;
     if (HoldWrite(path, bytes)) return;
     if (!platform::ReplaceHostFile(path, bytes.data(), bytes.size(), why))
@@ -227,8 +288,9 @@ void WriteFileText(const std::string& dosName, const std::string& text) {
 }
 
 void DeleteFile(const std::string& dosName) {
-    if (HoldDelete(HostPath(dosName))) return;
-    platform::DeleteHostFile(HostPath(dosName));
+    const std::string path = WritablePath(dosName, false);
+    if (HoldDelete(path)) return;
+    platform::DeleteHostFile(path);
     platform::FileStepDone();
 }
 
@@ -282,11 +344,32 @@ std::vector<FolderEntry> ListFolder(const std::string& dosFolder) {
     std::string shown = dosFolder;
     while (!shown.empty() && (shown.back() == '\\' || shown.back() == '/')) shown.pop_back();
     shown += '\\';
-    std::string path = HostPath(dosFolder);
+    const std::vector<std::string> parts = SplitDosName(dosFolder);
+    const std::string mine = Walk("", parts, true).path;
     std::vector<std::string> names;
     std::string why;
-    if (!platform::ListHostFolder(path, names, why)) Fatal("cannot list " + shown);
-    return ListEntries(path, std::move(names), shown);
+    const bool listed = platform::ListHostFolder(mine, names, why);
+    std::vector<FolderEntry> entries;
+    if (listed) entries = ListEntries(mine, names, shown);
+    const std::string data = platform::DataFolder();
+    const Found theirs = data.empty() ? Found{} : Walk(data, parts, true);
+    std::vector<std::string> dataNames;
+    if (!theirs.whole || !platform::ListHostFolder(theirs.path, dataNames, why)) {
+        if (!listed) Fatal("cannot list " + shown);
+        return entries;
+    }
+    // A name of the player's folder hides the data's of that name, whatever
+    // its case.
+    std::vector<std::string> hidden;
+    for (const std::string& name : names) hidden.push_back(Lower(name));
+    std::sort(hidden.begin(), hidden.end());
+    std::vector<std::string> shownFromData;
+    for (const std::string& name : dataNames)
+        if (!std::binary_search(hidden.begin(), hidden.end(), Lower(name))) shownFromData.push_back(name);
+    for (FolderEntry& e : ListEntries(theirs.path, std::move(shownFromData), shown)) entries.push_back(std::move(e));
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
 std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder) {
@@ -297,9 +380,18 @@ std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder) {
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
+    const std::string from = WritablePath(fromDos, false);
+    // A file of the data stays where it is: a rename would change the data.
+    if (!platform::DataFolder().empty() && !FindHeldFile(from) && !platform::StatHostPath(from).exists) {
+        const Found theirs = Resolve(SplitDosName(fromDos));
+        if (theirs.whole && theirs.inData)
+            Fatal("cannot rename " + fromDos + " to " + toDos + ": " + fromDos + WhereFrom(theirs) +
+                  " is the game's own, which the game never changes");
+    }
+    const std::string to = WritablePath(toDos, true);
     std::string why;
-    if (HoldRename(HostPath(fromDos), HostPath(toDos), fromDos)) return;
-    if (!platform::RenameHostFile(HostPath(fromDos), HostPath(toDos), why))
+    if (HoldRename(from, to, fromDos)) return;
+    if (!platform::RenameHostFile(from, to, why))
         Fatal("cannot rename " + fromDos + " to " + toDos + ": " + why);
     platform::FileStepDone();
 }
@@ -338,6 +430,10 @@ void MakeFolder(const std::string& dosName) {
 }
 
 void ClaimGameFolder() {
+    // Started by hand, an installed game's program plays in the player's
+    // folder, as the session's first program does.
+    std::string why;
+    if (!platform::GameFolderLockInherited() && !platform::EnterWritableFolder(why)) Fatal(why);
     std::string where;
     if (!platform::LockGameFolder(where))
         Fatal("the game is already running in " + where + "; only one copy can play in a folder at a time");

@@ -33,6 +33,11 @@ bool InheritedLock(const struct stat& folder) {
 
 }  // namespace
 
+bool GameFolderLockInherited() {
+    struct stat folder;
+    return stat(".", &folder) == 0 && InheritedLock(folder);
+}
+
 bool LockGameFolder(std::string& where) {
     struct stat folder;
     if (stat(".", &folder) != 0) return true;

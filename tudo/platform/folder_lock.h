@@ -13,4 +13,8 @@ namespace tudo::platform {
 // played unlocked.
 bool LockGameFolder(std::string& where);
 
+// Whether this program is one that the session holding the lock on the
+// working folder started; such a program plays where it was started.
+bool GameFolderLockInherited();
+
 }  // namespace tudo::platform

@@ -3,6 +3,7 @@
 #include "tudo/platform/audio.h"
 #include "tudo/platform/failure.h"
 #include "tudo/platform/folder_lock.h"
+#include "tudo/platform/host_folders.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/stop_signals.h"
 #include "tudo/platform/window.h"
@@ -18,6 +19,10 @@ void StartMachine() {
         LeaveStopSignalsToSession();
         return;
     }
+    // An installed game plays in the player's folder; every program of the
+    // session inherits it as its working folder, and the lock is on it.
+    std::string why;
+    if (!EnterWritableFolder(why)) Fail(why);
     // Before the window opens: a second copy of the game on the same folder
     // would write current\ under the first one's feet.
     std::string where;

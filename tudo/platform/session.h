@@ -6,7 +6,8 @@
 namespace tudo::platform {
 
 // Attaches to the session's machine or makes it (machine.h). The maker
-// locks the game folder (folder_lock.h; a failure when another session
+// enters the player's folder of an installed game (host_folders.h), locks
+// the game folder (folder_lock.h; a failure when another session
 // holds it), ends the session on a stop signal (stop_signals.h) and, in
 // window mode, opens the window and the sound card. Nothing when this
 // process has its machine already.
