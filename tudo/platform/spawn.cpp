@@ -30,8 +30,10 @@ struct ChildStart {
 
 // The new process, which shares the parent's memory until execv: it only
 // makes system calls. Caught signals go back to their defaults first, as
-// execv would leave them, so that none runs the parent's handler here.
-int StartChild(void* arg) {
+// execv would leave them, so that none runs the parent's handler here. Never
+// instrumented: a checker's marks on this stack, which is freed while the
+// function has not returned, would outlive it.
+__attribute__((no_sanitize_address)) int StartChild(void* arg) {
     const ChildStart& start = *static_cast<const ChildStart*>(arg);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction action {};
