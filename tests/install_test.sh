@@ -68,6 +68,11 @@ for wrong in --nonsense -x save1 "--version --help"; do
     [ ! -s "$work/answers/out" ] || fail "morvane $wrong wrote to stdout"
     grep -q '^usage: morvane' "$work/answers/err" || fail "morvane $wrong printed no usage on stderr"
 done
+# Started by a link from elsewhere (as /usr/games/morvane might be), the
+# command still finds the programs beside its own file.
+mkdir -p "$work/link"
+ln -s "$prefix/bin/morvane" "$work/link/morvane"
+[ "$(cd / && "$work/link/morvane" --version 2>&1)" = "morvane $version" ] || fail "morvane started by a link does not find its programs"
 made=$(find "$work/answers/home" "$work/answers/here" -mindepth 1)
 [ -z "$made" ] || fail "an answered option made files: $made"
 
