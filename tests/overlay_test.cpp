@@ -174,6 +174,10 @@ TEST(Overlay, ANameIsReadFromThePlayersFolderFirstThenFromTheData) {
               "data\\magia.dat is a folder, not a file (in the game's data folder " + game.data.path() + ")");
     EXPECT_TRUE(tudo::NameInUse("data\\magia.dat"));
     EXPECT_FALSE(tudo::FileExists("data\\magia.dat"));
+    game.data.Write("data/introtxt.dat", std::string(5000, 'x') + "\r\n");
+    EXPECT_EQ(FatalMessage([] { tudo::ReadTextFileBytes("data\\introtxt.dat"); }),
+              "data\\introtxt.dat (in the game's data folder " + game.data.path() +
+                  ") line 1 is longer than 4096 bytes, longer than any line the game writes");
     // Names still stay inside the game directory, whichever folder answers.
     for (const char* name : {"..\\items.dat", "data\\..\\..\\items.dat", "\\etc\\passwd", "c:options.dat"}) {
         EXPECT_THROW(tudo::ReadFileBytes(name), tudo::FatalError) << name;
@@ -492,6 +496,27 @@ TEST(InstalledSession, PlaysInThePlayersFolderAndLeavesTheDataAsItWas) {
 
     EXPECT_EQ(Contents(game.data.path()), dataBefore);
     EXPECT_EQ(Names(game.start.path()), (std::vector<std::string>{"script.txt", "trace.txt"}));
+}
+
+// A damaged file of the data is reported with the folders it may be in.
+TEST(InstalledSession, ADamagedDataFileIsReportedWithTheGamesFolders) {
+    InstalledGame game;
+    std::ofstream(game.data.path() + "/fonte2.fnt", std::ios::binary) << "short";
+    testing_support::Script script;
+    script.Press(testing_support::kEnter, 30000, 300).Stop(40000);
+    game.start.Write("script.txt", script.text);
+    testing_support::ChildRun run{.args = {"main"},
+                                  .folder = testing_support::GameBin(),
+                                  .env = {{"MORVANE_DATA", game.data.path()}, {"XDG_DATA_HOME", game.home.path()},
+                                          {"MORVANE_SCRIPT", "script.txt"}},
+                                  .workDir = game.start.path(),
+                                  .captureErrors = true};
+    const testing_support::ChildResult end = testing_support::RunChild(run);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.errors.find("main: fonte2.fnt is not a memory-image file (the game's data is in " +
+                              game.data.path() + ", the player's files in " + game.folder + ")"),
+              std::string::npos)
+        << end.errors;
 }
 
 TEST(InstalledSession, WithoutItsDataTheGameSaysSoAndEnds) {

@@ -123,7 +123,7 @@ Found Walk(const std::string& root, const std::vector<std::string>& parts, bool 
 // the data costs no new listing of the player's folder; a name neither kept
 // listing holds is looked up in new listings of both.
 Found Resolve(const std::vector<std::string>& parts) {
-    const std::string data = platform::DataFolder();
+    const std::string& data = platform::DataFolder();
     Found mine = Walk("", parts, data.empty());
     if (mine.whole || data.empty()) return mine;
     Found theirs = Walk(data, parts, false);
@@ -265,7 +265,7 @@ std::vector<uint8_t> ReadTextFileBytes(const std::string& dosName) {
     for (size_t at = 0; at <= bytes.size(); ++at) {
         if (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n') continue;
         if (at - lineStart > platform::kLineReadLimit)
-            Fatal(dosName + " line " + std::to_string(line) + " is longer than " +
+            Fatal(dosName + WhereFrom(Resolve(SplitDosName(dosName))) + " line " + std::to_string(line) + " is longer than " +
                   std::to_string(platform::kLineReadLimit) + " bytes, longer than any line the game writes");
         if (at < bytes.size() && bytes[at] == '\n') ++line;
         lineStart = at + 1;

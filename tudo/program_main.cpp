@@ -9,6 +9,7 @@
 #include "tudo/platform/error_box.h"
 #include "tudo/platform/failure.h"
 #include "tudo/platform/host_clock.h"
+#include "tudo/platform/host_folders.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/session.h"
 #include "tudo/programs.h"
@@ -45,7 +46,19 @@ void PutMachineBack(bool afterFailure) {
 // window mode the player is shown it once the window is closed.
 std::string shownAtEnd;
 
-int Failed(const char* name, const char* message) {
+// An installed game's message says where its two folders are, so that the
+// file it names can be found.
+std::string WithGameFolders(const std::string& message) {
+    const std::string& data = platform::DataFolder();
+    if (data.empty() || message.find(data) != std::string::npos) return message;
+    const std::string mine = platform::WorkingFolder();
+    if (message.find(mine) != std::string::npos) return message;
+    return message + " (the game's data is in " + data + ", the player's files in " + mine + ")";
+}
+
+int Failed(const char* name, const char* what) {
+    const std::string text = WithGameFolders(what);
+    const char* message = text.c_str();
     std::fprintf(stderr, "%s: %s\n", name, message);
     shownAtEnd = std::string(name) + ": " + message;
     try {

@@ -107,11 +107,12 @@ std::string WorkingFolder() {
     return getcwd(here, sizeof here) ? here : ".";
 }
 
-std::string DataFolder() {
+const std::string& DataFolder() {
     // Looked at on every lookup of a name: made absolute once per value.
     static std::string seen, folder;
+    static const std::string none;
     const char* value = std::getenv(kDataVariable);
-    if (!value || !*value) return "";
+    if (!value || !*value) return none;
     if (seen != value) {
         seen = value;
         folder = Absolute(seen);

@@ -14,7 +14,7 @@ std::string WorkingFolder();
 
 // The data folder as an absolute path, "" when MORVANE_DATA is unset or
 // empty. A relative MORVANE_DATA is taken from the working folder.
-std::string DataFolder();
+const std::string& DataFolder();
 
 // The player's folder for the game: "morvane" in XDG_DATA_HOME when that is
 // an absolute path (an empty or relative one is ignored, as the XDG rules
