@@ -8,16 +8,43 @@
 
 namespace tudo::platform {
 
-Viewport ViewportFor(int windowWidth, int windowHeight) {
-    // A VGA monitor shows 320x200 at 4:3: pixels 1.2 times as tall as wide.
-    int w = windowWidth, h = windowWidth * 3 / 4;
-    if (h > windowHeight) {
-        h = windowHeight;
-        w = windowHeight * 4 / 3;
-    }
+namespace {
+
+Viewport Centred(int windowWidth, int windowHeight, int w, int h) {
     if (w < 1) w = 1;
     if (h < 1) h = 1;
     return Viewport{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+// Each screen pixel kx window pixels wide and ky tall. At 16:10 the blocks
+// are square; at 4:3 the rows are as tall as fit and each block is as near
+// 1.2 times as tall as wide as whole pixels allow. False when not even one
+// window pixel per screen pixel fits.
+bool WholeBlocks(int windowWidth, int windowHeight, bool wide, int& kx, int& ky) {
+    ky = windowHeight / 200;
+    kx = wide ? ky : (ky * 5 + 3) / 6;
+    if (kx > windowWidth / 320) {
+        kx = windowWidth / 320;
+        ky = std::min(ky, wide ? kx : (kx * 6 + 2) / 5);
+    }
+    return kx >= 1 && ky >= 1;
+}
+
+}  // namespace
+
+Viewport ViewportFor(int windowWidth, int windowHeight, Fit fit) {
+    int kx, ky;
+    if (fit.integer && WholeBlocks(windowWidth, windowHeight, fit.wide, kx, ky))
+        return Centred(windowWidth, windowHeight, 320 * kx, 200 * ky);
+    // A VGA monitor shows 320x200 at 4:3: pixels 1.2 times as tall as wide.
+    // Square pixels make it 16:10.
+    const int across = fit.wide ? 16 : 4, down = fit.wide ? 10 : 3;
+    int w = windowWidth, h = windowWidth * down / across;
+    if (h > windowHeight) {
+        h = windowHeight;
+        w = windowHeight * across / down;
+    }
+    return Centred(windowWidth, windowHeight, w, h);
 }
 
 void WindowToScreen(const Viewport& view, int wx, int wy, int& sx, int& sy) {
@@ -98,9 +125,10 @@ void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look 
     scaler.width = std::max(1, windowWidth);
     scaler.height = std::max(1, windowHeight);
     scaler.look = look;
-    scaler.view = ViewportFor(scaler.width, scaler.height);
+    scaler.view = ViewportFor(scaler.width, scaler.height, scaler.fit);
     const Viewport& v = scaler.view;
-    if (look == Look::kSmooth) {
+    const bool whole = scaler.fit.integer && v.w % 320 == 0 && v.h % 200 == 0;
+    if (look == Look::kSmooth && !whole) {
         int scale = std::max(1, std::min(v.w / 320, v.h / 200));
         scaler.columns = SmoothTaps(320, scale, v.w);
         scaler.rows = SmoothTaps(200, scale, v.h);

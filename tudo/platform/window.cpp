@@ -14,6 +14,7 @@
 #include "tudo/platform/machine.h"
 #include "tudo/platform/scan_codes.h"
 #include "tudo/platform/window.h"
+#include "tudo/platform/window_comfort.h"
 
 namespace tudo::platform {
 namespace {
@@ -89,7 +90,7 @@ struct Display {
     ShownFrame shown;
     std::vector<uint32_t> converted;  // for a window whose pixels are not xRGB
     uint64_t shownSeq = ~0ull;
-    int buttons = 0;
+    WindowComfort comfort;
 };
 
 // The published frame, drawn by our own scaler straight into the window's
@@ -127,48 +128,35 @@ void Present(Display& d) {
     RecordShown(d.shown, screen, dac);
 }
 
-void MouseToMachine(Display& d, int wx, int wy) {
-    int ww, wh, ow, oh;
-    SDL_GetWindowSize(d.window, &ww, &wh);
-    // The mouse is read on the pixels the frame was drawn on, which may be
-    // more than the window's coordinates on high-DPI screens.
-    if (d.scaler.width > 0) {
-        ow = d.scaler.width;
-        oh = d.scaler.height;
-    } else {
-        SDL_GetWindowSizeInPixels(d.window, &ow, &oh);
-    }
-    int px = ww > 0 ? wx * ow / ww : wx, py = wh > 0 ? wy * oh / wh : wy;
-    int sx, sy;
-    WindowToScreen(ViewportFor(ow, oh), px, py, sx, sy);
-    DeliverMouse(sx, sy, d.buttons);
+void Redraw(Display& d) {
+    d.shownSeq = ~0ull;
+    d.shown.known = false;
 }
 
 void HandleEvent(Display& d, const SDL_Event& e) {
+    if (ComfortEvent(d.comfort, d.window, d.scaler.fit, e)) return;
     switch (e.type) {
         case SDL_QUIT: RequestQuit(0); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             uint8_t code = PcScanCode(e.key.keysym.scancode);
-            if (code) DeliverKey(code, e.type == SDL_KEYDOWN, ScanCodeCharacter(code));
-            break;
-        }
-        case SDL_MOUSEMOTION: MouseToMachine(d, e.motion.x, e.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (e.type == SDL_MOUSEBUTTONDOWN) d.buttons |= bit;
-            else d.buttons &= ~bit;
-            MouseToMachine(d, e.button.x, e.button.y);
+            const bool down = e.type == SDL_KEYDOWN;
+            bool redraw = false;
+            if (ComfortKey(d.comfort, d.window, code, (e.key.keysym.mod & KMOD_ALT) != 0, down, e.key.repeat != 0,
+                           d.look, d.scaler.fit, redraw)) {
+                if (redraw) {
+                    d.scaler.width = 0;  // prepared again for the new fit
+                    Redraw(d);
+                }
+                break;
+            }
+            if (e.key.repeat) break;
+            if (code) DeliverKey(code, down, ScanCodeCharacter(code));
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.surface = nullptr;
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                d.shownSeq = ~0ull;
-                d.shown.known = false;
-            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw(d);
             break;
         default: break;
     }
@@ -233,12 +221,12 @@ void RunWindow() {
                " (set MORVANE_VIDEO=headless to run without a display)";
     };
     std::string error;
+    LoadComfort(d.comfort);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         error = sdlError();
     else if (ShowsNothing(SDL_GetCurrentVideoDriver()))
         error = NoDisplayMessage();
-    else if (!(d.window = SDL_CreateWindow("Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                           SDL_WINDOW_RESIZABLE)))
+    else if (!(d.window = OpenComfortWindow(d.comfort, d.look, d.scaler.fit)))
         error = sdlError();
     if (!error.empty()) {
         if (d.window) SDL_DestroyWindow(d.window);
@@ -250,10 +238,9 @@ void RunWindow() {
         return;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    // SDL's own knob for scaled pictures: "nearest" (or "0") asks for the
-    // sharp look, anything else keeps the smooth one.
-    if (const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY))
-        if (!std::strcmp(quality, "nearest") || !std::strcmp(quality, "0")) d.look = Look::kSharp;
+    // Game controllers come and go while the game runs; without the
+    // subsystem there are none.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     frameEvent = SDL_RegisterEvents(1);
     {
         std::lock_guard<std::mutex> g(startMutex);
@@ -268,8 +255,11 @@ void RunWindow() {
             while (SDL_PollEvent(&e)) HandleEvent(d, e);
         }
         if (d.shownSeq != M().frameSeq) Present(d);
+        ComfortAfterEvents(d.comfort, d.window, d.look, d.scaler.fit);
     }
     frameWatcher.join();
+    SaveComfort(d.comfort, d.window, true);
+    CloseComfort(d.comfort);
     SDL_DestroyWindow(d.window);
     SDL_Quit();
 }

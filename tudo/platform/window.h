@@ -6,25 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "tudo/platform/window_geometry.h"
+
 namespace tudo::platform {
 
 void OpenWindow();
 void CloseWindow();
-
-struct Viewport {
-    int x, y, w, h;
-};
-// Where the 320x200 screen sits in a window of the given size: the largest
-// 4:3 rectangle, centred. Drawing and mouse mapping both use it.
-Viewport ViewportFor(int windowWidth, int windowHeight);
-// The screen pixel under a window position.
-void WindowToScreen(const Viewport& view, int wx, int wy, int& sx, int& sy);
-
-// How the screen is stretched into the viewport. Smooth: an integer upscale,
-// then one linear scale to 4:3, so no row is drawn thicker than its
-// neighbours. Sharp: each window row and column shows one screen pixel,
-// rows repeated in a fixed pattern.
-enum class Look { kSmooth, kSharp };
 
 // One window row or column: the screen rows (columns) it mixes and the
 // weight of the second, out of 128.
@@ -36,6 +23,7 @@ struct ScaleTap {
 struct FrameScaler {
     int width = 0, height = 0;
     Look look = Look::kSmooth;
+    Fit fit{};  // set before PrepareScaler; whole blocks are always sharp
     Viewport view{0, 0, 0, 0};
     std::vector<ScaleTap> columns, rows;  // one per viewport column and row
     // With no column mixed: how many window columns each screen column fills.
