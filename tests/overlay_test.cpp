@@ -324,6 +324,7 @@ TEST(PlayersFolder, FollowsTheXdgRules) {
         {"/x/data", nullptr, "/x/data/morvane"},
         {nullptr, nullptr, ""},
         {"relative", "relative", ""},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         for (auto [name, value] : {std::pair{"XDG_DATA_HOME", c.xdg}, std::pair{"HOME", c.home}}) {
@@ -415,6 +416,11 @@ TEST(PlayersFolder, IsNotUsedWithoutDataAndRefusedForABadOne) {
     fs::create_directories(home.path() + "/morvane");
     EXPECT_FALSE(tudo::platform::EnterWritableFolder(why));
     EXPECT_NE(why.find("is its data folder"), std::string::npos) << why;
+    // ... and so would a folder inside it.
+    setenv("MORVANE_DATA", home.path().c_str(), 1);
+    EXPECT_FALSE(tudo::platform::EnterWritableFolder(why));
+    EXPECT_EQ(why, "the folder for the game's files, " + home.path() + "/morvane, is its data folder (MORVANE_DATA) "
+                   "or inside it, and the game never writes its data");
     EXPECT_EQ(fs::current_path().string(), fs::canonical(start.path()).string());
     EXPECT_EQ(Names(home.path()), std::vector<std::string>{"morvane"});
 }

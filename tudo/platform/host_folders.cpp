@@ -126,7 +126,7 @@ std::string WritableFolder(std::string& why) {
     if (base.empty() || base[0] != '/') {
         const std::string home = Environment("HOME");
         if (home.empty() || home[0] != '/') {
-            why = "HOME is not set to a folder, and XDG_DATA_HOME is not set either: there is no place for the "
+            why = "neither XDG_DATA_HOME nor HOME names a folder by its absolute path: there is no place for the "
                   "game's files";
             return "";
         }
@@ -154,11 +154,14 @@ bool EnterWritableFolder(std::string& why) {
     setenv(kDataVariable, data.c_str(), 1);
     const std::string folder = WritableFolder(why);
     if (folder.empty() || !MakeFolders(folder, why)) return false;
+    // Written there, the data would change.
     struct stat folderFacts;
-    if (IsFolder(folder, &folderFacts) && folderFacts.st_dev == dataFacts.st_dev &&
-        folderFacts.st_ino == dataFacts.st_ino) {
-        why = "the folder for the game's files, " + folder + ", is its data folder (MORVANE_DATA), which the game "
-              "never writes";
+    const std::string real = Absolute(folder);
+    if ((IsFolder(folder, &folderFacts) && folderFacts.st_dev == dataFacts.st_dev &&
+         folderFacts.st_ino == dataFacts.st_ino) ||
+        real.rfind(data + "/", 0) == 0) {
+        why = "the folder for the game's files, " + folder + ", is its data folder (MORVANE_DATA) or inside it, "
+              "and the game never writes its data";
         return false;
     }
     if (chdir(folder.c_str()) != 0) {
