@@ -1,8 +1,9 @@
 // The real game in a real window, on an X server of the test's own (Xvfb)
 // with a small window manager, driven by X input (xdotool): the title bar,
-// fullscreen and back with F11, a resize that keeps the 4:3 picture
-// centred between black bars, integer scaling with Alt+I, F12's
-// screenshot, and the window's size and mode kept for the next run.
+// fullscreen and back with F11 and Alt+Enter, a resize that keeps the 4:3
+// picture centred between black bars, integer scaling, 16:10 and the sharp
+// look by their keys, F12's screenshot, and the window's size and mode
+// kept for the next run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -251,6 +252,11 @@ TEST_F(WindowSession, FullscreenResizeIntegerScalingAndAScreenshot) {
     Key("alt+i");
     ASSERT_TRUE(Traced("window 1000x600 windowed view 20,0 960x600 4:3 integer smooth")) << ReadAll(trace());
     EXPECT_TRUE(ShowsBetweenBars(20, 0, 980, 600));
+    Key("alt+w");
+    ASSERT_TRUE(Traced("window 1000x600 windowed view 20,0 960x600 16:10 integer smooth")) << ReadAll(trace());
+    Key("alt+w");
+    Key("alt+s");
+    ASSERT_TRUE(Traced("window 1000x600 windowed view 20,0 960x600 4:3 integer sharp")) << ReadAll(trace());
 
     EXPECT_FALSE(fs::exists(pictures()));
     Key("F12");
@@ -271,6 +277,8 @@ TEST_F(WindowSession, FullscreenResizeIntegerScalingAndAScreenshot) {
     EXPECT_NE(settings.find("size 1000 600\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("fullscreen no\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("integer yes\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("wide no\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("look sharp\n"), std::string::npos) << settings;
     // A start without game controllers says nothing of them.
     const std::string log = ReadAll(dir_.path() + "/game.log");
     EXPECT_EQ(log.find("morvane:"), std::string::npos) << log;
@@ -279,7 +287,7 @@ TEST_F(WindowSession, FullscreenResizeIntegerScalingAndAScreenshot) {
     std::filesystem::remove(trace());
     Process again;
     StartGame(again);
-    ASSERT_TRUE(Traced("window 1000x600 windowed view 20,0 960x600 4:3 integer smooth")) << ReadAll(trace());
+    ASSERT_TRUE(Traced("0 window 1000x600 windowed view 20,0 960x600 4:3 integer sharp")) << ReadAll(trace());
     EXPECT_NE(Geometry().find("Geometry: 1000x600"), std::string::npos) << Geometry();
     EXPECT_EQ(again.Stop(), 128 + SIGTERM);
 }
