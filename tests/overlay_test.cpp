@@ -504,6 +504,24 @@ TEST(InstalledSession, PlaysInThePlayersFolderAndLeavesTheDataAsItWas) {
     EXPECT_EQ(Names(game.start.path()), (std::vector<std::string>{"script.txt", "trace.txt"}));
 }
 
+// The save program started by hand plays where a session would: slot 0 of
+// the data loaded into the player's current\.
+TEST(InstalledSession, TheSaveProgramStartedByHandLoadsIntoThePlayersFolder) {
+    InstalledGame game;
+    const auto dataBefore = Contents(game.data.path());
+    testing_support::ChildRun run{.args = {"savegame", "L0"},
+                                  .folder = testing_support::GameBin(),
+                                  .env = {{"MORVANE_DATA", game.data.path()}, {"XDG_DATA_HOME", game.home.path()}},
+                                  .workDir = game.start.path(),
+                                  .captureErrors = true};
+    const testing_support::ChildResult end = testing_support::RunChild(run);
+    EXPECT_EQ(end.status, 0) << end.errors;
+    EXPECT_TRUE(fs::is_regular_file(game.folder + "/current/main.dat"));
+    EXPECT_TRUE(fs::is_regular_file(game.folder + "/options.dat"));
+    EXPECT_EQ(Names(game.start.path()), std::vector<std::string>{});
+    EXPECT_EQ(Contents(game.data.path()), dataBefore);
+}
+
 // A damaged file of the data is reported with the folders it may be in.
 TEST(InstalledSession, ADamagedDataFileIsReportedWithTheGamesFolders) {
     InstalledGame game;
