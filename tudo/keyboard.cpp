@@ -74,7 +74,7 @@ int32_t LatchedButtons(platform::Machine& m) {
             m.clickSeen = 0;
         }
     }
-    return m.mouseButtons | m.mouseClicks;
+    return m.seenMouseButtons | m.mouseClicks;
 }
 
 }  // namespace
@@ -156,9 +156,9 @@ void MouseReset() {
     // whole screen as its range.
     platform::Machine& m = M();
     platform::MachineLock hold;
-    m.mouseX = 160;
-    m.mouseY = 100;
-    m.mouseButtons = 0;
+    m.mouseX = m.seenMouseX = 160;
+    m.mouseY = m.seenMouseY = 100;
+    m.mouseButtons = m.seenMouseButtons = 0;
     m.mouseClicks = 0;
     m.clickSeen = 0;
     m.rangeX1 = 0;
@@ -184,8 +184,8 @@ void MouseRead(int16_t& x, int16_t& y, int16_t& buttons) {
     platform::Machine& m = M();
     platform::MachineLock hold;
     auto confine = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; };
-    x = int16_t(confine(m.mouseX, m.rangeX1, m.rangeX2));
-    y = int16_t(confine(m.mouseY, m.rangeY1, m.rangeY2));
+    x = int16_t(confine(m.seenMouseX, m.rangeX1, m.rangeX2));
+    y = int16_t(confine(m.seenMouseY, m.rangeY1, m.rangeY2));
     buttons = int16_t(LatchedButtons(m) & 3);
 }
 

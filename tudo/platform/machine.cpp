@@ -16,6 +16,7 @@
 
 #include "tudo/platform/default_palette.h"
 #include "tudo/platform/failure.h"
+#include "tudo/platform/recorder.h"
 #include "tudo/platform/scan_codes.h"
 #include "tudo/platform/script.h"
 #include "tudo/platform/script_driver.h"
@@ -32,6 +33,7 @@ int machineFd = -1;
 int quitWakeFd = -1;
 bool creator = false;
 bool forceHeadless = false;
+bool forceWindow = false;  // a test's window-mode machine
 uint64_t generation = 0;
 
 // The events of the input script; the machine's scriptNext says how many
@@ -84,17 +86,19 @@ void InitMachine(Machine& m, bool windowMode) {
     pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
     pthread_cond_init(&m.frameCond, &ca);
     pthread_cond_init(&m.audioCond, &ca);
+    pthread_cond_init(&m.wakeCond, &ca);
     pthread_condattr_destroy(&ca);
     m.windowMode = windowMode;
     m.quitWakeFd = -1;
+    m.recordFd = -1;
     m.realStartNs = MonotonicNs();
     // Headless runs start the BIOS clock at a fixed count that is not 0;
     // windowed runs at the time of day, as the BIOS did.
     m.tickBaseUs = windowMode ? TimeOfDayUs() : 3600ull * 1000000;
     m.rangeX2 = 319;
     m.rangeY2 = 199;
-    m.mouseX = 160;
-    m.mouseY = 100;
+    m.mouseX = m.seenMouseX = 160;
+    m.mouseY = m.seenMouseY = 100;
     DefaultPalette(m.dac);
     std::memcpy(m.frameDac, m.dac, sizeof m.dac);
 }
@@ -127,12 +131,31 @@ bool AttachInherited() {
         const ssize_t n = readlink(fdPath.c_str(), link, sizeof link - 1);
         if (n > 0 && std::string(link, size_t(n)) == "anon_inode:[eventfd]") quitWakeFd = m->quitWakeFd;
     }
+    AttachRecording(RecordFile{m->recordFd, m->recordDevice, m->recordInode});
     return true;
+}
+
+// The first program's end. A quit asked for that no poll took (a program
+// ended on its own just after the window closed) goes just after the last
+// time the programs reached, where a replay takes it at its next poll.
+void EndRecording() {
+    if (!Recording() || !machine || !creator) return;
+    if (machine->quit && !machine->quitTaken) {
+        ScriptEvent stop;
+        stop.us = machine->nowUs + 1;
+        stop.kind = ScriptKind::Stop;
+        try {
+            Record(ScriptLine(stop));
+        } catch (const Failure&) {
+        }
+    }
+    CloseRecording();
+    machine->recordFd = -1;
 }
 
 void CreateMachine() {
     const char* video = std::getenv("MORVANE_VIDEO");
-    bool windowMode = !forceHeadless && !(video && std::strcmp(video, "headless") == 0);
+    bool windowMode = forceWindow || (!forceHeadless && !(video && std::strcmp(video, "headless") == 0));
     int fd = memfd_create("morvane-machine", 0);  // inherited by every child
     if (fd < 0) Fail(std::string("cannot make the session's machine: ") + std::strerror(errno));
     if (ftruncate(fd, sizeof(Machine)) != 0) Fail("cannot size the session's machine");
@@ -146,25 +169,134 @@ void CreateMachine() {
     quitWakeFd = eventfd(0, EFD_NONBLOCK);
     machine->quitWakeFd = quitWakeFd;
     setenv("MORVANE_MACHINE_FD", std::to_string(fd).c_str(), 1);
-}
-
-void CheckQuit() {
-    if (machine->quit) throw SessionEnd{machine->quitStatus};
-}
-
-// Sleeps until real time has reached machine time, in short naps so that a
-// closed window ends the program quickly.
-void SleepUntilCaughtUp() {
-    Machine& m = *machine;
-    for (;;) {
-        int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
-        int64_t aheadUs = int64_t(m.nowUs) - realUs;
-        m.realStartNs = RealStartAfterLag(m.realStartNs, aheadUs);
-        if (aheadUs <= 0 || m.quit) return;
-        int64_t napUs = aheadUs < 20000 ? aheadUs : 20000;
-        timespec ts{0, long(napUs * 1000)};
-        nanosleep(&ts, nullptr);
+    const RecordFile record = StartRecording();
+    machine->recordFd = record.fd;
+    machine->recordDevice = record.device;
+    machine->recordInode = record.inode;
+    if (record.fd >= 0) {
+        static bool endsAtExit = false;
+        if (!endsAtExit) std::atexit(EndRecording);
+        endsAtExit = true;
     }
+}
+
+void LockMachine(Machine& m) {
+    if (pthread_mutex_lock(&m.lock) == EOWNERDEAD) pthread_mutex_consistent(&m.lock);
+}
+
+// The frame the window shows becomes the screen as it is now; the lock is held.
+void PublishHeld(Machine& m) {
+    if (std::memcmp(m.frameScreen, m.screen, sizeof m.screen) == 0 &&
+        std::memcmp(m.frameDac, m.dac, sizeof m.dac) == 0)
+        return;
+    std::memcpy(m.frameScreen, m.screen, sizeof m.screen);
+    std::memcpy(m.frameDac, m.dac, sizeof m.dac);
+    ++m.frameSeq;
+    pthread_cond_broadcast(&m.frameCond);
+}
+
+// A stop signal cannot signal the condition, and a thread asleep on it does
+// not wake for the signal: the wait looks at the flag at least this often.
+constexpr int64_t kLongestSleepNs = 50 * 1000000;
+
+// Publishes the frame and sleeps until real time has reached machine time,
+// or the session is asked to end, under one hold of the lock: a retrace
+// wait is one wake-up at its deadline and nothing in between.
+void PublishAndCatchUp(Machine& m) {
+    LockMachine(m);
+    PublishHeld(m);
+    for (;;) {
+        const int64_t nowNs = MonotonicNs();
+        const int64_t aheadUs = int64_t(m.nowUs) - (nowNs - m.realStartNs) / 1000;
+        m.realStartNs = RealStartAfterLag(m.realStartNs, aheadUs);
+        if (aheadUs <= 0 || m.quit) break;
+        const int64_t untilNs = std::min(m.realStartNs + int64_t(m.nowUs) * 1000, nowNs + kLongestSleepNs);
+        const timespec until{time_t(untilNs / 1000000000), long(untilNs % 1000000000)};
+        if (pthread_cond_timedwait(&m.wakeCond, &m.lock, &until) == EOWNERDEAD) pthread_mutex_consistent(&m.lock);
+    }
+    pthread_mutex_unlock(&m.lock);
+}
+
+// The programs' side of the input, under the lock.
+void KeyHeld(Machine& m, uint8_t code, bool down, uint16_t character) {
+    if (m.held[code] == uint8_t(down)) return;  // a key repeat
+    m.held[code] = down;
+    if (m.handlerInstalled) {
+        uint32_t next = (m.keyHead + 1) % kKeyRingSize;
+        if (next == m.keyTail) return;  // the program has stopped reading
+        m.keyRing[m.keyHead] = KeyEvent{code, uint8_t(down)};
+        m.keyHead = next;
+    } else if (down && m.typedCount < kTypedKeySize) {
+        m.typed[(m.typedHead + m.typedCount) % kTypedKeySize] = uint16_t(code << 8 | (character & 0xFF));
+        ++m.typedCount;
+    }
+}
+
+void MouseHeld(Machine& m, int32_t x, int32_t y, int32_t buttons) {
+    if (int32_t pressed = buttons & ~m.seenMouseButtons) {
+        m.mouseClicks |= pressed;
+        m.clickSeen = 0;
+    }
+    m.seenMouseX = x;
+    m.seenMouseY = y;
+    m.seenMouseButtons = buttons;
+}
+
+ScriptEvent KeyLine(uint64_t us, uint8_t code, bool down) {
+    ScriptEvent e;
+    e.us = us;
+    e.kind = ScriptKind::Key;
+    e.a = code;
+    e.b = down;
+    return e;
+}
+
+ScriptEvent MouseLine(uint64_t us, int32_t x, int32_t y, int32_t buttons) {
+    ScriptEvent e;
+    e.us = us;
+    e.kind = ScriptKind::Mouse;
+    e.a = x;
+    e.b = y;
+    e.c = buttons;
+    return e;
+}
+
+// The window's input since the last poll becomes the programs' now, at
+// this poll's machine time, and goes into the recording there.
+void TakeDelivered(Machine& m) {
+    if (__atomic_load_n(&m.deliveredCount, __ATOMIC_ACQUIRE) == 0) return;
+    std::string lines;
+    {
+        MachineLock hold;
+        for (uint32_t i = 0; i < m.deliveredCount; ++i) {
+            const DeliveredInput& d = m.delivered[i];
+            if (d.isMouse) {
+                MouseHeld(m, d.x, d.y, d.buttons);
+                if (Recording()) lines += ScriptLine(MouseLine(m.nowUs, d.x, d.y, d.buttons));
+            } else {
+                KeyHeld(m, d.code, d.down, d.character);
+                if (Recording()) lines += ScriptLine(KeyLine(m.nowUs, d.code, d.down));
+            }
+        }
+        m.deliveredCount = 0;
+    }
+    Record(lines);
+}
+
+// Ends the session from within the programs (the script's stop, a headless
+// run past its script): asked and taken at once.
+void TakeQuit(int status) {
+    Machine& m = *machine;
+    MachineLock hold;
+    if (!m.quit) {
+        m.quit = 1;
+        m.quitStatus = status;
+        m.quitRealNs = MonotonicNs();
+        pthread_cond_broadcast(&m.frameCond);
+        pthread_cond_broadcast(&m.wakeCond);
+        WakeQuitWatchers();
+    }
+    m.quitTaken = 1;
 }
 
 uint64_t LastScriptEventUs() { return scriptEvents.empty() ? 0 : scriptEvents.back().us; }
@@ -174,6 +306,16 @@ void ReadScript() {
     scriptLastLine = 0;
     for (const ScriptEvent& e : scriptEvents) scriptLastLine = std::max(scriptLastLine, e.line);
     scriptLoadsSeen = machine->scriptLoads;
+}
+
+// A recorded session's start, for the machine that replays it: the BIOS
+// clock where it stood, and its seed unless MORVANE_SEED gives one.
+void StartAsScripted(Machine& m) {
+    for (const ScriptEvent& e : scriptEvents) {
+        if (e.kind == ScriptKind::Clock) m.tickBaseUs = e.value;
+        const char* seed = std::getenv("MORVANE_SEED");
+        if (e.kind == ScriptKind::Seed && !(seed && *seed)) setenv("MORVANE_SEED", std::to_string(e.value).c_str(), 1);
+    }
 }
 
 // After the driver's "go": the lines the driver added. They must not lie
@@ -214,29 +356,59 @@ void ApplyScriptUntil(uint64_t targetUs) {
         const ScriptEvent e = scriptEvents[m.scriptNext++];
         if (e.us > m.nowUs) m.nowUs = e.us;
         switch (e.kind) {
-            case ScriptKind::Key: DeliverKey(uint8_t(e.a), e.b, ScanCodeCharacter(e.a)); break;
-            case ScriptKind::Mouse: DeliverMouse(e.a, e.b, e.c); break;
+            case ScriptKind::Key: {
+                MachineLock hold;
+                KeyHeld(m, uint8_t(e.a), e.b, ScanCodeCharacter(e.a));
+                break;
+            }
+            case ScriptKind::Mouse: {
+                MachineLock hold;
+                MouseHeld(m, e.a, e.b, e.c);
+                m.mouseX = e.a;
+                m.mouseY = e.b;
+                m.mouseButtons = e.c;
+                break;
+            }
             case ScriptKind::Shot: WriteShot(e.file.c_str(), m.screen, m.dac); break;
-            case ScriptKind::Stop: RequestQuit(0); break;
+            case ScriptKind::Stop: TakeQuit(0); break;
             case ScriptKind::Ask:
                 if (DriverPresent()) {
                     AskDriver(e.us / 1000);
                     ReadScriptAfterAsk(e.us);
                 }
                 break;
+            case ScriptKind::Clock:
+            case ScriptKind::Seed: break;  // read when the machine was made
         }
-        if (m.quit) break;
+        // The script's own times, so that the replay applies each at the
+        // poll this session did.
+        if (Recording() && e.kind != ScriptKind::Ask && e.kind != ScriptKind::Clock && e.kind != ScriptKind::Seed)
+            Record(ScriptLine(e));
+        if (m.quitTaken) break;
     }
 }
 
-void AfterTimeMoved() {
+// After every wait. A quit asked for from outside the programs is taken
+// only by a wait that moved machine time, where the recording can place it
+// for a replay to take at the same wait.
+void AfterTimeMoved(bool moved) {
     Machine& m = *machine;
-    if (!m.windowMode && m.nowUs > LastScriptEventUs() + kHeadlessGraceUs && !m.quit) {
+    if (!m.windowMode && m.nowUs > LastScriptEventUs() + kHeadlessGraceUs && !m.quitTaken) {
         WriteTrace(m.nowUs, "fatal headless session ran past its script");
         std::fprintf(stderr, "morvane: headless session ran past its script without a stop\n");
-        RequestQuit(2);
+        TakeQuit(2);
     }
-    CheckQuit();
+    if (moved && !m.quitTaken && __atomic_load_n(&m.quit, __ATOMIC_ACQUIRE)) {
+        {
+            MachineLock hold;
+            m.quitTaken = 1;
+        }
+        ScriptEvent stop;
+        stop.us = m.nowUs;
+        stop.kind = ScriptKind::Stop;
+        Record(ScriptLine(stop));
+    }
+    if (m.quitTaken) throw SessionEnd{m.quitStatus};
 }
 
 }  // namespace
@@ -252,6 +424,10 @@ Machine& M() {
         if (forceHeadless || !AttachInherited()) CreateMachine();
         ++generation;
         ReadScript();
+        if (creator) {
+            StartAsScripted(*machine);
+            WriteRecordingHeader(machine->tickBaseUs);
+        }
     }
     return *machine;
 }
@@ -261,7 +437,7 @@ bool IsHeadless() { return !M().windowMode; }
 bool IsCreator() { return creator; }
 uint64_t MachineGeneration() { return generation; }
 
-void ResetMachineForTest() {
+void ResetMachineForTest(bool windowMode) {
     if (machine) {
         munmap(machine, sizeof(Machine));
         close(machineFd);
@@ -271,6 +447,7 @@ void ResetMachineForTest() {
     machineFd = -1;
     quitWakeFd = -1;
     forceHeadless = true;
+    forceWindow = windowMode;
     unsetenv("MORVANE_MACHINE_FD");
 }
 
@@ -285,14 +462,15 @@ uint64_t NowUs() { return M().nowUs; }
 
 void AdvanceTo(uint64_t targetUs) {
     Machine& m = M();
-    if (targetUs < m.nowUs) targetUs = m.nowUs;
+    const bool moves = targetUs > m.nowUs;
+    if (!moves) targetUs = m.nowUs;
     ApplyScriptUntil(targetUs);
     m.nowUs = targetUs;
     if (m.windowMode) {
-        PublishFrame();
-        SleepUntilCaughtUp();
+        PublishAndCatchUp(m);
+        if (moves) TakeDelivered(m);
     }
-    AfterTimeMoved();
+    AfterTimeMoved(moves);
 }
 
 void PollStep() {
@@ -302,50 +480,47 @@ void PollStep() {
     m.nowUs = target;
     if (m.windowMode) {
         int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
-        if (int64_t(m.nowUs) - realUs > kPollSlackUs) {
-            PublishFrame();
-            SleepUntilCaughtUp();
-        }
+        if (int64_t(m.nowUs) - realUs > kPollSlackUs) PublishAndCatchUp(m);
+        TakeDelivered(m);
     }
-    AfterTimeMoved();
+    AfterTimeMoved(true);
 }
 
 void PublishFrame() {
     Machine& m = M();
     if (!m.windowMode) return;
     MachineLock hold;
-    if (std::memcmp(m.frameScreen, m.screen, sizeof m.screen) == 0 &&
-        std::memcmp(m.frameDac, m.dac, sizeof m.dac) == 0)
-        return;
-    std::memcpy(m.frameScreen, m.screen, sizeof m.screen);
-    std::memcpy(m.frameDac, m.dac, sizeof m.dac);
-    ++m.frameSeq;
-    pthread_cond_broadcast(&m.frameCond);
+    PublishHeld(m);
 }
 
 void DeliverKey(uint8_t code, bool down, uint16_t character) {
     if (code == 0 || code >= 128) return;
     Machine& m = M();
     MachineLock hold;
-    if (m.held[code] == uint8_t(down)) return;  // a key repeat
-    m.held[code] = down;
-    if (m.handlerInstalled) {
-        uint32_t next = (m.keyHead + 1) % kKeyRingSize;
-        if (next == m.keyTail) return;  // the program has stopped reading
-        m.keyRing[m.keyHead] = KeyEvent{code, uint8_t(down)};
-        m.keyHead = next;
-    } else if (down && m.typedCount < kTypedKeySize) {
-        m.typed[(m.typedHead + m.typedCount) % kTypedKeySize] = uint16_t(code << 8 | (character & 0xFF));
-        ++m.typedCount;
+    if (!m.windowMode) {
+        KeyHeld(m, code, down, character);
+        return;
     }
+    if (m.deliveredCount == kDeliveredSize) return;  // the programs have stopped polling
+    DeliveredInput& d = m.delivered[m.deliveredCount];
+    d = DeliveredInput{0, code, uint8_t(down), character, 0, 0, 0};
+    __atomic_store_n(&m.deliveredCount, m.deliveredCount + 1, __ATOMIC_RELEASE);
 }
 
 void DeliverMouse(int32_t x, int32_t y, int32_t buttons) {
     Machine& m = M();
     MachineLock hold;
-    if (int32_t pressed = buttons & ~m.mouseButtons) {
-        m.mouseClicks |= pressed;
-        m.clickSeen = 0;
+    if (!m.windowMode) {
+        MouseHeld(m, x, y, buttons);
+    } else if (m.deliveredCount > 0 && m.delivered[m.deliveredCount - 1].isMouse &&
+               m.delivered[m.deliveredCount - 1].buttons == buttons) {
+        // Motion on from the last change not yet taken: only where it ends
+        // counts.
+        m.delivered[m.deliveredCount - 1].x = x;
+        m.delivered[m.deliveredCount - 1].y = y;
+    } else if (m.deliveredCount < kDeliveredSize) {
+        m.delivered[m.deliveredCount] = DeliveredInput{1, 0, 0, 0, x, y, buttons};
+        __atomic_store_n(&m.deliveredCount, m.deliveredCount + 1, __ATOMIC_RELEASE);
     }
     m.mouseX = x;
     m.mouseY = y;
@@ -356,10 +531,11 @@ void RequestQuit(int status) {
     Machine& m = M();
     MachineLock hold;
     if (m.quit) return;
-    m.quit = 1;
     m.quitStatus = status;
     m.quitRealNs = MonotonicNs();
+    __atomic_store_n(&m.quit, uint8_t(1), __ATOMIC_RELEASE);
     pthread_cond_broadcast(&m.frameCond);
+    pthread_cond_broadcast(&m.wakeCond);
     WakeQuitWatchers();
 }
 
@@ -374,9 +550,7 @@ void WakeQuitWatchers() {
     (void)written;  // a full counter is readable already
 }
 
-MachineLock::MachineLock() {
-    if (pthread_mutex_lock(&M().lock) == EOWNERDEAD) pthread_mutex_consistent(&M().lock);
-}
+MachineLock::MachineLock() { LockMachine(M()); }
 MachineLock::~MachineLock() { pthread_mutex_unlock(&M().lock); }
 
 }  // namespace tudo::platform

@@ -21,12 +21,23 @@ struct KeyEvent {
     uint8_t down;
 };
 
+// A key or a mouse change the window delivered, kept until the programs'
+// next poll takes it.
+constexpr int kDeliveredSize = 256;
+struct DeliveredInput {
+    uint8_t isMouse;
+    uint8_t code, down;
+    uint16_t character;
+    int32_t x, y, buttons;
+};
+
 struct Machine {
     uint32_t magic;
     uint32_t size;
     pthread_mutex_t lock;      // guards input, the published frame and the session flags
     pthread_cond_t frameCond;  // signalled when a new frame is published
     pthread_cond_t audioCond;  // signalled when a program asks the sound card or the MIDI driver
+    pthread_cond_t wakeCond;   // signalled when the session is asked to end, for the waits
 
     // The display as the programs draw it.
     uint8_t screen[64000];
@@ -52,8 +63,11 @@ struct Machine {
     uint32_t typedHead, typedCount;
     uint8_t held[128];  // real key state, to drop key repeats
 
-    // Mouse, in screen pixels before range confinement.
+    // Mouse, in screen pixels before range confinement: as last delivered
+    // (where the hand has moved it), and as the programs see it, which the
+    // polls bring up to date.
     int32_t mouseX, mouseY, mouseButtons;
+    int32_t seenMouseX, seenMouseY, seenMouseButtons;
     int32_t rangeX1, rangeX2, rangeY1, rangeY2;
     // Buttons pressed and not yet let go by the reads, so that a click
     // released before any read still reads as held; clickSeenUs is the
@@ -66,16 +80,28 @@ struct Machine {
     uint8_t retraceWaited;
     uint64_t retraceWaitedUs;
 
+    // In window mode the window's input waits here for the next poll that
+    // moves machine time, which makes it the programs' at that time.
+    DeliveredInput delivered[kDeliveredSize];
+    uint32_t deliveredCount;
+
     uint32_t scriptNext;   // index of the next script event to apply
     uint32_t scriptLoads;  // how often a script driver has grown the script
 
-    uint8_t quit;  // the session is ending
+    uint8_t quit;       // the session is asked to end
+    uint8_t quitTaken;  // a poll has taken that: every wait now ends the program
     int32_t quitStatus;
     int64_t quitRealNs;
     // An eventfd every program of the session inherits, written once the
     // quit flag is set, so that a program waiting for its child hears of it
     // without looking.
     int32_t quitWakeFd;
+
+    // The recording of the session's input (MORVANE_RECORD), which the first
+    // program opened and every program writes to: its descriptor and the
+    // file it is, or -1.
+    int32_t recordFd;
+    uint64_t recordDevice, recordInode;
 
     // The sound card and the MIDI driver live in the machine too; their
     // state sits in this block, laid out by the audio files.
@@ -103,7 +129,12 @@ void PollStep();
 // The frame the window shows becomes the screen as it is now.
 void PublishFrame();
 
-// Input delivery, from the window and the script alike.
+// Input delivery. In window mode a key or a mouse change becomes the
+// programs' at their next poll that moves machine time (the recording puts
+// it there, so a replay takes it at the same poll); mouseX and mouseY are
+// at once where the hand has moved the pointer. Headless, it is theirs at
+// once. A quit asked for (the window closed, a stop signal) is likewise
+// taken at such a poll, which then ends the program.
 void DeliverKey(uint8_t code, bool down, uint16_t character);
 void DeliverMouse(int32_t x, int32_t y, int32_t buttons);
 void RequestQuit(int status);

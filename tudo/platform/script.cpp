@@ -13,21 +13,39 @@ namespace {
 
 constexpr long long kLatestMs = 1000000000000000LL;  // about 31 700 years
 
+// "MS" or "MS.F" with one to three decimals: whole milliseconds and the
+// microseconds after them.
+bool ReadTime(const std::string& text, long long& ms, int& us) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    if (whole.empty() || whole.size() > 18 || whole.find_first_not_of("0123456789") != std::string::npos) return false;
+    ms = std::stoll(whole);
+    us = 0;
+    if (dot == std::string::npos) return true;
+    const std::string part = text.substr(dot + 1);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    us = std::stoi(part);
+    for (size_t i = part.size(); i < 3; ++i) us *= 10;
+    return true;
+}
+
 ScriptEvent ParseLine(const std::string& line, const std::string& name, int lineNo) {
     std::istringstream in(line);
     auto bad = [&](const char* why) -> ScriptEvent {
         Fail("script " + name + " line " + std::to_string(lineNo) + ": " + why);
     };
-    long long ms;
-    std::string word;
-    if (!(in >> ms) || ms < 0) bad("expected a time in milliseconds");
+    std::string time, word;
+    in >> time;
+    long long ms = 0;
+    int fraction = 0;
+    if (!ReadTime(time, ms, fraction)) bad("expected a time in milliseconds");
     // Machine time counts microseconds in 64 bits: a time past what it
     // holds (with room for the sums made of it) would wrap round to the
     // start of the session.
     if (ms > kLatestMs) bad("the time is beyond any session");
     if (!(in >> word)) bad("expected an event");
     ScriptEvent e;
-    e.us = uint64_t(ms) * 1000;
+    e.us = uint64_t(ms) * 1000 + uint64_t(fraction);
     e.kind = ScriptKind::Stop;
     if (word == "key") {
         std::string state;
@@ -45,6 +63,13 @@ ScriptEvent ParseLine(const std::string& line, const std::string& name, int line
         e.kind = ScriptKind::Stop;
     } else if (word == "ask") {
         e.kind = ScriptKind::Ask;
+    } else if (word == "clock" || word == "seed") {
+        long long value;
+        const bool clock = word == "clock";
+        if (!(in >> value) || value < 0 || (clock ? value > kLatestMs : value > 0xFFFFFFFFll))
+            bad(clock ? "expected: clock MICROSECONDS" : "expected: seed NUMBER (0 to 4294967295)");
+        e.kind = clock ? ScriptKind::Clock : ScriptKind::Seed;
+        e.value = uint64_t(value);
     } else {
         bad("unknown event");
     }
