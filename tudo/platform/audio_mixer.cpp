@@ -6,6 +6,7 @@
 // buffer even while a device is paused, and opens it again at the next
 // sound; the service then sleeps until a program asks for something.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +17,9 @@
 
 #include "tudo/platform/audio.h"
 #include "tudo/platform/audio_block.h"
+#include "tudo/platform/machine.h"
 #include "tudo/platform/music_driver.h"
+#include "tudo/platform/trace.h"
 
 namespace tudo::platform {
 namespace {
@@ -24,9 +27,11 @@ namespace {
 constexpr int kWantedRate = 44100;
 constexpr int kDeviceFrames = 1024;
 constexpr float kSampleVolume = 0.55f;
-// While the device is open the service looks this often whether it can
-// close it; while it is closed only a request wakes the service.
-constexpr int64_t kAwakeCheckNs = 50 * 1000000;
+// While something sounds the service looks this often whether it still
+// does; once all is quiet it sleeps to the end of the quiet tail, and while
+// the device is closed only a request wakes it. The device so closes a
+// quarter of a second late at most, with four looks a second during music.
+constexpr int64_t kAwakeCheckNs = 250 * 1000000;
 // A card with nothing to play closes its device, so a quiet game costs no
 // mixing and no wake-ups; it stays open this long after the last sound, for
 // the notes' release.
@@ -54,6 +59,28 @@ int64_t MonotonicNs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// ALSA's library, which SDL loads for the sound, writes every step of an
+// open that fails (a machine without a sound card: a dozen lines) to
+// standard error. Its messages go nowhere instead; SDL's error says why
+// the device did not open. The library is SDL's own, found at run time, so
+// nothing more is linked; without it there is nothing to quieten.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+    dlclose(alsa);  // kept loaded (RTLD_NODELETE), for SDL to find the same library
+}
+
+// Said once a session, on standard error and in the trace.
+void PlayInSilence(const std::string& why) {
+    std::fprintf(stderr, "morvane: no sound card (%s); playing in silence\n", why.c_str());
+    WriteTrace(M().nowUs, "sound silent: " + why);
 }
 
 void Mix(void*, Uint8* stream, int length) {
@@ -141,19 +168,21 @@ void ServeMusic() {
 }
 
 // Opens the device when a sample or a song sounds and closes it once both
-// have been quiet for a while.
-void SleepWhenQuiet() {
+// have been quiet for a while. Returns how long the service may sleep
+// before it looks again, 0 for until a request.
+int64_t SleepWhenQuiet() {
     LockCard();
     const bool sounding = cardPosition < double(cardWave.size()) || music->playing();
     UnlockCard();
     const int64_t now = MonotonicNs();
     if (sounding) lastSoundNs = now;
     const bool awake = sounding || now - lastSoundNs < kQuietTailNs;
-    if (awake == (device != 0)) return;
+    const int64_t look = sounding ? kAwakeCheckNs : std::max<int64_t>(lastSoundNs + kQuietTailNs - now, 1000000);
+    if (awake == (device != 0)) return device ? look : 0;
     if (!awake) {
         SDL_CloseAudioDevice(device);
         device = 0;
-        return;
+        return 0;
     }
     device = OpenDevice(false);
     if (!device && !reopenFailed) {
@@ -166,9 +195,10 @@ void SleepWhenQuiet() {
         cardWave.clear();
         music->stop();
         music->allNotesOff();
-    } else {
-        SDL_PauseAudioDevice(device, 0);
+        return 0;
     }
+    SDL_PauseAudioDevice(device, 0);
+    return look;
 }
 
 // Sleeps until a program asks for something new, or for `ns` at most; with
@@ -195,8 +225,7 @@ void Serve() {
     while (!stopping) {
         ServeSample();
         ServeMusic();
-        SleepWhenQuiet();
-        WaitForRequest(device ? kAwakeCheckNs : 0);
+        WaitForRequest(SleepWhenQuiet());
     }
 }
 
@@ -204,14 +233,15 @@ void Serve() {
 
 void OpenAudio() {
     if (cardOpen) return;
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "morvane: no sound (%s); playing in silence\n", SDL_GetError());
+        PlayInSilence(SDL_GetError());
         return;
     }
     deviceRate = kWantedRate;
     device = OpenDevice(true);
     if (!device) {
-        std::fprintf(stderr, "morvane: no sound device (%s); playing in silence\n", SDL_GetError());
+        PlayInSilence(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

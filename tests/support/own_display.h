@@ -1,0 +1,29 @@
+// An X server of the test's own: Xvfb on a display number it picks itself,
+// ended with the test, for the tests that open the game's window.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+namespace testing_support {
+
+// The program's path on PATH, empty when it is not installed.
+std::string ProgramOnPath(const std::string& program);
+
+class OwnDisplay {
+public:
+    // Starts Xvfb; name() is empty when it could not (why() says why).
+    OwnDisplay();
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    const std::string& name() const { return name_; }  // ":N"
+    const std::string& why() const { return why_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_, why_;
+};
+
+}  // namespace testing_support
