@@ -88,35 +88,109 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
     return redBlue | alphaGreen << 8;
 }
 
-// A window row mixed from two widened screen rows; the rows never overlap,
-// which lets the compiler mix several pixels at a time (GCC does so at -O2
-// only when asked).
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+// Window rows are made four pixels at a time with SSE2, which every x86-64
+// processor has; elsewhere one pixel at a time gives the same pixels.
+#if defined(__SSE2__)
+using Quad = __m128i;
+inline Quad Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// Stores that bypass the cache where the window row allows them: the
+// window's buffer is rarely in the cache, and is not read in first only to
+// be overwritten.
+template <bool kStream>
+inline void Store(uint32_t* p, Quad q) {
+    if (kStream) _mm_stream_si128(reinterpret_cast<__m128i*>(p), q);
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+}
+inline bool Streamable(const uint32_t* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 #endif
-void MixRow(uint32_t* __restrict out, const uint32_t* __restrict a, const uint32_t* __restrict b, int count,
-            uint32_t weight) {
-    // Byte by byte, as Mix does it: each product fits in 16 bits.
-    auto* o = reinterpret_cast<uint8_t*>(out);
-    auto* p = reinterpret_cast<const uint8_t*>(a);
-    auto* q = reinterpret_cast<const uint8_t*>(b);
-    const uint16_t w = uint16_t(weight), keep = uint16_t(128 - weight);
-    for (int i = 0; i < count * 4; ++i) o[i] = uint8_t(uint16_t(p[i] * keep + q[i] * w) >> 7);
+
+// A row of a and b mixed, b weighing `weight` out of 128, channel by channel
+// as Mix does it (each sum fits in 16 bits).
+void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int count, uint32_t weight) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi16(int16_t(weight)), keep = _mm_set1_epi16(int16_t(128 - weight));
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](__m128i p, __m128i q) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, keep), _mm_mullo_epi16(q, w)), 7);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = Load(a + x), q = Load(b + x);
+        const __m128i low = half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        Store<false>(out + x, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) out[x] = Mix(a[x], b[x], weight);
 }
 
-// A finished window row into the window's pixels. The window's buffer is
-// rarely in the cache, so whole aligned rows bypass it: the row is not read
-// in first only to be overwritten.
+// A finished window row into the window's pixels.
 void PutRow(uint32_t* out, const uint32_t* in, int count) {
 #if defined(__SSE2__)
-    if ((reinterpret_cast<uintptr_t>(out) & 15) == 0 && count % 4 == 0) {
-        for (int x = 0; x < count; x += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    if (Streamable(out) && count % 4 == 0) {
+        for (int x = 0; x < count; x += 4) Store<true>(out + x, Load(in + x));
         return;
     }
 #endif
     std::memcpy(out, in, size_t(count) * 4);
+}
+
+// How many window columns every screen column fills, when that is the same
+// for all of them and no column is mixed (960 pixels across: 3); else 0.
+int EvenRepeat(const FrameScaler& scaler) {
+    if (scaler.columnsMixed) return 0;
+    const int k = scaler.columnRepeats[0];
+    for (int r : scaler.columnRepeats)
+        if (r != k) return 0;
+    return k;
+}
+
+#if defined(__SSE2__)
+// Each four pixels of a screen row as K quads of window pixels, each
+// pixel K times across.
+template <int K, bool kStream>
+void WidenBy(uint32_t* out, const uint32_t* in) {
+    for (int x = 0; x < 320; x += 4, out += 4 * K) {
+        const Quad p = Load(in + x);
+        if (K == 1) {
+            Store<kStream>(out, p);
+        } else if (K == 2) {
+            Store<kStream>(out, _mm_unpacklo_epi32(p, p));
+            Store<kStream>(out + 4, _mm_unpackhi_epi32(p, p));
+        } else if (K == 3) {
+            Store<kStream>(out, _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+            Store<kStream>(out + 4, _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+            Store<kStream>(out + 8, _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+        } else {
+            Store<kStream>(out, _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+            Store<kStream>(out + 4, _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+            Store<kStream>(out + 8, _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+            Store<kStream>(out + 12, _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+    }
+}
+
+template <bool kStream>
+void WidenBy(uint32_t* out, const uint32_t* in, int k) {
+    switch (k) {
+        case 1: WidenBy<1, kStream>(out, in); break;
+        case 2: WidenBy<2, kStream>(out, in); break;
+        case 3: WidenBy<3, kStream>(out, in); break;
+        default: WidenBy<4, kStream>(out, in); break;
+    }
+}
+#endif
+
+// A looked-up (or mixed) screen row straight into the window row `out`,
+// each pixel k times across, k from 1 to 4.
+void WidenEvenly(uint32_t* out, const uint32_t* in, int k) {
+#if defined(__SSE2__)
+    if (Streamable(out)) WidenBy<true>(out, in, k);
+    else WidenBy<false>(out, in, k);
+#else
+    for (int x = 0; x < 320; ++x)
+        for (int i = 0; i < k; ++i) *out++ = in[x];
+#endif
 }
 
 }  // namespace
@@ -153,42 +227,79 @@ void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look 
     scaler.mixed.assign(size_t(v.w), 0);
 }
 
-void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, uint32_t* pixels, int pitch) {
-    uint32_t colours[256];
+namespace {
+
+// The 6-bit palette as window pixels.
+void LookUpColours(const uint8_t* dac, uint32_t* colours) {
     for (int i = 0; i < 256; ++i) {
         auto c = [&](int k) { uint32_t v = dac[i * 3 + k] & 63; return v << 2 | v >> 4; };
         colours[i] = 0xFF000000u | c(0) << 16 | c(1) << 8 | c(2);
     }
+}
+
+// Window row y joins the last band when it follows it.
+void AddToBands(std::vector<RowBand>& bands, int y) {
+    if (!bands.empty() && bands.back().top + bands.back().count == y) ++bands.back().count;
+    else bands.push_back({y, 1});
+}
+
+}  // namespace
+
+void ScaleRows(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, const bool* changed,
+               uint32_t* pixels, int pitch, std::vector<RowBand>& bands) {
+    bands.clear();
+    uint32_t colours[256];
+    LookUpColours(dac, colours);
     const Viewport& v = scaler.view;
-    std::vector<uint32_t>& mixed = scaler.mixed;
-    // Each screen row is widened once, when the first window row needs it,
-    // so that it is still in the cache for the rows that copy or mix it.
-    bool widened[200] = {};
+    // When every screen column fills the same few window columns (960
+    // pixels across: 3), rows are mixed at the screen's width and widened
+    // on the way into the window. Otherwise each screen row is widened
+    // first (its columns mixed, where they are), and rows are mixed at the
+    // window's width: the order the stretch defines.
+    int even = EvenRepeat(scaler);
+    if (even > 4) even = 0;
+    const int stride = even ? 320 : v.w;
+    if (scaler.lines.size() < size_t(stride) * 200) scaler.lines.resize(size_t(stride) * 200);
+    if (scaler.mixed.size() < size_t(v.w)) scaler.mixed.resize(size_t(v.w));
+    uint32_t* mixed = scaler.mixed.data();
+    // Each screen row is looked up once, when the first window row needs
+    // it, so that it is still in the cache for the rows that copy or mix it.
+    bool looked[200] = {};
     auto line = [&](int y) {
-        uint32_t* out = &scaler.lines[size_t(y) * v.w];
-        if (widened[y]) return out;
-        widened[y] = true;
+        uint32_t* out = &scaler.lines[size_t(y) * size_t(stride)];
+        if (looked[y]) return out;
+        looked[y] = true;
         const uint8_t* in = screen + y * 320;
-        if (!scaler.columnsMixed) {
+        if (even) {
+            for (int x = 0; x < 320; ++x) out[x] = colours[in[x]];
+        } else if (!scaler.columnsMixed) {
             // The columns go left to right, each screen column a run.
+            uint32_t* at = out;
             for (int x = 0; x < 320; ++x) {
                 const uint32_t c = colours[in[x]];
-                for (int k = scaler.columnRepeats[size_t(x)]; k > 0; --k) *out++ = c;
+                for (int k = scaler.columnRepeats[size_t(x)]; k > 0; --k) *at++ = c;
             }
-            return out - v.w;
-        }
-        for (int x = 0; x < v.w; ++x) {
-            const ScaleTap& t = scaler.columns[size_t(x)];
-            uint32_t c = colours[in[t.first]];
-            out[x] = t.weight ? Mix(c, colours[in[t.second]], uint32_t(t.weight)) : c;
+        } else {
+            for (int x = 0; x < v.w; ++x) {
+                const ScaleTap& t = scaler.columns[size_t(x)];
+                uint32_t c = colours[in[t.first]];
+                out[x] = t.weight ? Mix(c, colours[in[t.second]], uint32_t(t.weight)) : c;
+            }
         }
         return out;
     };
     const int right = scaler.width - v.x - v.w;
     for (int y = 0; y < scaler.height; ++y) {
-        uint32_t* row = pixels + size_t(y) * pitch;
-        int inView = y - v.y;
-        if (inView < 0 || inView >= v.h) {
+        uint32_t* row = pixels + size_t(y) * size_t(pitch);
+        const int inView = y - v.y;
+        const bool outside = inView < 0 || inView >= v.h;
+        // A row outside the viewport is black already, and one inside
+        // changes only with the screen rows it shows.
+        if (changed && (outside || (!changed[scaler.rows[size_t(inView)].first] &&
+                                    !changed[scaler.rows[size_t(inView)].second])))
+            continue;
+        AddToBands(bands, y);
+        if (outside) {
             std::memset(row, 0, size_t(scaler.width) * 4);
             continue;
         }
@@ -198,14 +309,36 @@ void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, 
         const ScaleTap& t = scaler.rows[size_t(inView)];
         const uint32_t* a = line(t.first);
         if (t.weight) {
-            MixRow(mixed.data(), a, line(t.second), v.w, uint32_t(t.weight));
-            a = mixed.data();
+            MixRow(mixed, a, line(t.second), stride, uint32_t(t.weight));
+            a = mixed;
         }
-        PutRow(out, a, v.w);
+        if (even) WidenEvenly(out, a, even);
+        else PutRow(out, a, v.w);
     }
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
+}
+
+void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, uint32_t* pixels, int pitch) {
+    std::vector<RowBand> bands;
+    ScaleRows(scaler, screen, dac, nullptr, pixels, pitch, bands);
+}
+
+int TakeFrame(ShownFrame& shown, const uint8_t* screen, const uint8_t* dac, bool changed[200]) {
+    const bool all = !shown.known || std::memcmp(shown.dac, dac, sizeof shown.dac) != 0;
+    if (all) std::memcpy(shown.dac, dac, sizeof shown.dac);
+    int count = 0;
+    for (int y = 0; y < 200; ++y) {
+        uint8_t* kept = shown.screen + y * 320;
+        const uint8_t* in = screen + y * 320;
+        changed[y] = all || std::memcmp(kept, in, 320) != 0;
+        if (!changed[y]) continue;
+        std::memcpy(kept, in, 320);
+        ++count;
+    }
+    shown.known = true;
+    return count;
 }
 
 bool IsShown(const ShownFrame& shown, const uint8_t* screen, const uint8_t* dac) {

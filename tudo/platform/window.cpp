@@ -94,38 +94,55 @@ struct Display {
 };
 
 // The published frame, drawn by our own scaler straight into the window's
-// pixels. A frame whose indexes and palette are those already on the
-// window is not drawn or sent again.
+// pixels. Only the window rows that show a changed screen row are drawn and
+// sent, and a frame whose indexes and palette are those already on the
+// window not at all.
 void Present(Display& d) {
     Machine& m = M();
-    static uint8_t screen[64000];
-    static uint8_t dac[768];
+    static bool changed[200];
+    static std::vector<RowBand> bands;
+    static std::vector<SDL_Rect> rects;
+    int count;
     {
         MachineLock hold;
-        std::memcpy(screen, m.frameScreen, sizeof screen);
-        std::memcpy(dac, m.frameDac, sizeof dac);
+        count = TakeFrame(d.shown, m.frameScreen, m.frameDac, changed);
         d.shownSeq = m.frameSeq;
     }
-    if (IsShown(d.shown, screen, dac)) return;
+    if (count == 0) return;
+    // Until the window's pixels hold the frame, what they show is not known.
+    d.shown.known = false;
     if (!d.surface) d.surface = SDL_GetWindowSurface(d.window);
     SDL_Surface* s = d.surface;
     if (!s) return;
-    if (s->w != d.scaler.width || s->h != d.scaler.height || d.look != d.scaler.look)
+    bool whole = count == 200;
+    if (s->w != d.scaler.width || s->h != d.scaler.height || d.look != d.scaler.look) {
         PrepareScaler(d.scaler, s->w, s->h, d.look);
+        whole = true;
+    }
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     // The usual desktop's pixels are ours; any other kind is converted.
     const Uint32 format = s->format->format;
     if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && s->pitch % 4 == 0) {
-        ScaleFrame(d.scaler, screen, dac, static_cast<uint32_t*>(s->pixels), s->pitch / 4);
+        ScaleRows(d.scaler, d.shown.screen, d.shown.dac, whole ? nullptr : changed, static_cast<uint32_t*>(s->pixels),
+                  s->pitch / 4, bands);
     } else {
+        whole = true;
         d.converted.resize(size_t(s->w) * s->h);
-        ScaleFrame(d.scaler, screen, dac, d.converted.data(), s->w);
+        ScaleFrame(d.scaler, d.shown.screen, d.shown.dac, d.converted.data(), s->w);
         SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, d.converted.data(), s->w * 4, format, s->pixels,
                           s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (SDL_UpdateWindowSurface(d.window) != 0) return;
-    RecordShown(d.shown, screen, dac);
+    if (whole) {
+        if (SDL_UpdateWindowSurface(d.window) != 0) return;
+    } else {
+        // The changed bands of the viewport, the black beside it unchanged.
+        const Viewport& v = d.scaler.view;
+        rects.clear();
+        for (const RowBand& b : bands) rects.push_back(SDL_Rect{v.x, b.top, v.w, b.count});
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(d.window, rects.data(), int(rects.size())) != 0) return;
+    }
+    d.shown.known = true;
 }
 
 void Redraw(Display& d) {

@@ -36,6 +36,15 @@ void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look 
 // Draws the 320x200 indexes in the 6-bit palette `dac` into the window's
 // 32-bit pixels (xRGB, `pitch` pixels a row), black around the viewport.
 void ScaleFrame(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, uint32_t* pixels, int pitch);
+// A run of window rows, [top, top + count).
+struct RowBand {
+    int top, count;
+};
+// As ScaleFrame, but only the viewport's rows that show a screen row marked
+// in `changed`; every row when `changed` is null. Lists the runs of window
+// rows drawn, top to bottom.
+void ScaleRows(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, const bool* changed,
+               uint32_t* pixels, int pitch, std::vector<RowBand>& bands);
 
 // What the window's pixels show, so that a frame already there is not drawn
 // or sent again. A window that was exposed or resized shows nothing known.
@@ -46,5 +55,9 @@ struct ShownFrame {
 };
 bool IsShown(const ShownFrame& shown, const uint8_t* screen, const uint8_t* dac);
 void RecordShown(ShownFrame& shown, const uint8_t* screen, const uint8_t* dac);
+// Takes a published frame into `shown` row by row, marking in `changed` the
+// screen rows that differ from those it held (every row when the palette
+// differs or nothing is known), and returns how many.
+int TakeFrame(ShownFrame& shown, const uint8_t* screen, const uint8_t* dac, bool changed[200]);
 
 }  // namespace tudo::platform
