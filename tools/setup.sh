@@ -17,8 +17,9 @@ MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynt
 #   clang libclang-rt-14-dev          the fuzz targets' compiler and its libFuzzer and sanitizer runtimes;
 #                                     clang++ also builds the game data a second time, to compare
 #   file                              cpack finds the programs it asks dpkg-shlibdeps about with it (deb_test)
-#   xvfb xdotool evilwm x11-apps      the window test's own X server, its keys and resizes, a small window
-#                                     manager that does fullscreen as a desktop does, and xwd to read the pixels
+#   xvfb xdotool evilwm x11-apps      the window tests' own X server (also for the recorded window session and
+#                                     the start without a sound card), their keys, pointer and resizes, a small
+#                                     window manager that does fullscreen as a desktop does, and xwd to read the pixels
 MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev file xvfb xdotool evilwm x11-apps)
 
 # morvane_install_packages game|tests: the game's packages, and with
