@@ -1,8 +1,10 @@
 #include "tudo/platform/machine.h"
 
+#include <linux/futex.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,7 +88,6 @@ void InitMachine(Machine& m, bool windowMode) {
     pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
     pthread_cond_init(&m.frameCond, &ca);
     pthread_cond_init(&m.audioCond, &ca);
-    pthread_cond_init(&m.wakeCond, &ca);
     pthread_condattr_destroy(&ca);
     m.windowMode = windowMode;
     m.quitWakeFd = -1;
@@ -195,26 +196,27 @@ void PublishHeld(Machine& m) {
     pthread_cond_broadcast(&m.frameCond);
 }
 
-// A stop signal cannot signal the condition, and a thread asleep on it does
-// not wake for the signal: the wait looks at the flag at least this often.
-constexpr int64_t kLongestSleepNs = 50 * 1000000;
-
 // Publishes the frame and sleeps until real time has reached machine time,
-// or the session is asked to end, under one hold of the lock: a retrace
-// wait is one wake-up at its deadline and nothing in between.
+// or the session is asked to end: one hold of the lock and one system call
+// (a futex wait on the machine's wake word with the deadline), so a
+// retrace wait is one wake-up at its deadline and nothing in between.
 void PublishAndCatchUp(Machine& m) {
-    LockMachine(m);
-    PublishHeld(m);
+    {
+        MachineLock hold;
+        PublishHeld(m);
+    }
     for (;;) {
+        const uint32_t word = __atomic_load_n(&m.wakeWord, __ATOMIC_ACQUIRE);
         const int64_t nowNs = MonotonicNs();
         const int64_t aheadUs = int64_t(m.nowUs) - (nowNs - m.realStartNs) / 1000;
         m.realStartNs = RealStartAfterLag(m.realStartNs, aheadUs);
-        if (aheadUs <= 0 || m.quit) break;
-        const int64_t untilNs = std::min(m.realStartNs + int64_t(m.nowUs) * 1000, nowNs + kLongestSleepNs);
+        if (aheadUs <= 0 || __atomic_load_n(&m.quit, __ATOMIC_ACQUIRE)) return;
+        const int64_t untilNs = m.realStartNs + int64_t(m.nowUs) * 1000;
         const timespec until{time_t(untilNs / 1000000000), long(untilNs % 1000000000)};
-        if (pthread_cond_timedwait(&m.wakeCond, &m.lock, &until) == EOWNERDEAD) pthread_mutex_consistent(&m.lock);
+        // Shared, not private: the word lives in the session's memory, and
+        // the quit comes from another process as often as from this one.
+        syscall(SYS_futex, &m.wakeWord, FUTEX_WAIT_BITSET, word, &until, nullptr, FUTEX_BITSET_MATCH_ANY);
     }
-    pthread_mutex_unlock(&m.lock);
 }
 
 // The programs' side of the input, under the lock.
@@ -293,7 +295,6 @@ void TakeQuit(int status) {
         m.quitStatus = status;
         m.quitRealNs = MonotonicNs();
         pthread_cond_broadcast(&m.frameCond);
-        pthread_cond_broadcast(&m.wakeCond);
         WakeQuitWatchers();
     }
     m.quitTaken = 1;
@@ -535,7 +536,6 @@ void RequestQuit(int status) {
     m.quitRealNs = MonotonicNs();
     __atomic_store_n(&m.quit, uint8_t(1), __ATOMIC_RELEASE);
     pthread_cond_broadcast(&m.frameCond);
-    pthread_cond_broadcast(&m.wakeCond);
     WakeQuitWatchers();
 }
 
@@ -544,6 +544,11 @@ int64_t QuitAgeMs() { return M().quit ? (MonotonicNs() - M().quitRealNs) / 10000
 int QuitWakeFd() { return HasMachine() ? quitWakeFd : -1; }
 
 void WakeQuitWatchers() {
+    // The waits asleep on the wake word, in any program of the session.
+    if (machine) {
+        __atomic_add_fetch(&machine->wakeWord, 1, __ATOMIC_RELEASE);
+        syscall(SYS_futex, &machine->wakeWord, FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+    }
     if (quitWakeFd < 0) return;
     const uint64_t one = 1;
     ssize_t written = write(quitWakeFd, &one, sizeof one);

@@ -37,7 +37,6 @@ struct Machine {
     pthread_mutex_t lock;      // guards input, the published frame and the session flags
     pthread_cond_t frameCond;  // signalled when a new frame is published
     pthread_cond_t audioCond;  // signalled when a program asks the sound card or the MIDI driver
-    pthread_cond_t wakeCond;   // signalled when the session is asked to end, for the waits
 
     // The display as the programs draw it.
     uint8_t screen[64000];
@@ -88,6 +87,7 @@ struct Machine {
     uint32_t scriptNext;   // index of the next script event to apply
     uint32_t scriptLoads;  // how often a script driver has grown the script
 
+    uint32_t wakeWord;  // a futex the waits sleep on: bumped and woken when the session is asked to end
     uint8_t quit;       // the session is asked to end
     uint8_t quitTaken;  // a poll has taken that: every wait now ends the program
     int32_t quitStatus;
