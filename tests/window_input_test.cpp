@@ -39,7 +39,8 @@ TEST(WindowKeys, TheWindowKeepsOnlyKeysTheGameNeverReads) {
 
 std::string Show(const std::vector<PadKeyChange>& changes) {
     std::string text;
-    for (const PadKeyChange& c : changes) text += (text.empty() ? "" : " ") + std::to_string(c.code) + (c.down ? "v" : "^");
+    for (const PadKeyChange& c : changes)
+        text += (text.empty() ? "" : " ") + std::to_string(c.code) + (c.down ? "v" : "^");
     return text;
 }
 
@@ -69,9 +70,13 @@ TEST(PadKeys, PadsAreArrowsEnterAndEscape) {
         std::vector<Step> steps;
     };
     const PadState rest;
+    PadState upTwice = Stick(0, -30000);
+    upTwice.up = true;
     const Case cases[] = {
-        {"the d-pad", {{1, false, Buttons(1, 0, 0, 0, 0, 0, 0), "72v"}, {1, false, Buttons(0, 1, 0, 0, 0, 0, 0), "72^ 80v"},
-                       {1, false, Buttons(0, 0, 1, 1, 0, 0, 0), "80^ 75v 77v"}, {1, false, rest, "75^ 77^"}}},
+        {"the d-pad", {{1, false, Buttons(1, 0, 0, 0, 0, 0, 0), "72v"},
+                       {1, false, Buttons(0, 1, 0, 0, 0, 0, 0), "72^ 80v"},
+                       {1, false, Buttons(0, 0, 1, 1, 0, 0, 0), "80^ 75v 77v"},
+                       {1, false, rest, "75^ 77^"}}},
         {"A and Start are both Enter", {{1, false, Buttons(0, 0, 0, 0, 1, 0, 0), "28v"},
                                         {1, false, Buttons(0, 0, 0, 0, 1, 0, 1), ""},
                                         {1, false, Buttons(0, 0, 0, 0, 0, 0, 1), ""},
@@ -84,7 +89,7 @@ TEST(PadKeys, PadsAreArrowsEnterAndEscape) {
                                       {1, false, Stick(-23170, 23170), "72^ 77^ 80v 75v"},
                                       {1, false, Stick(0, 32767), "75^"}, {1, false, Stick(0, -32768), "80^ 72v"}}},
         {"d-pad and stick the same way", {{1, false, Buttons(1, 0, 0, 0, 0, 0, 0), "72v"},
-                                          {1, false, [] { PadState s = Stick(0, -30000); s.up = true; return s; }(), ""},
+                                          {1, false, upTwice, ""},
                                           {1, false, Stick(0, -30000), ""}, {1, false, rest, "72^"}}},
         {"two pads hold a key together", {{1, false, Buttons(0, 0, 0, 0, 1, 0, 0), "28v"},
                                           {2, false, Buttons(0, 0, 0, 0, 1, 0, 0), ""},

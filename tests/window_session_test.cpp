@@ -140,8 +140,8 @@ Grab GrabWindow(const std::string& display, const std::string& window, const std
         const auto* b = reinterpret_cast<const uint8_t*>(d.data() + i * 4);
         return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
     };
-    const uint32_t headerSize = field(0), lsbFirst = field(7) == 0, bitsPerPixel = field(11),
-                   bytesPerLine = field(12), colourMask = field(14) | field(15) | field(16), colours = field(19);
+    const uint32_t headerSize = field(0), lsbFirst = field(7) == 0, bitsPerPixel = field(11), bytesPerLine = field(12),
+                   colourMask = field(14) | field(15) | field(16), colours = field(19);
     g.width = int(field(4));
     g.height = int(field(5));
     const size_t start = headerSize + size_t(colours) * 12;
@@ -149,9 +149,11 @@ Grab GrabWindow(const std::string& display, const std::string& window, const std
     g.lit.resize(size_t(g.width) * g.height);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
-            const auto* p = reinterpret_cast<const uint8_t*>(d.data() + start + size_t(y) * bytesPerLine + size_t(x) * 4);
-            const uint32_t pixel = lsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
-                                            : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+            const auto* p =
+                reinterpret_cast<const uint8_t*>(d.data() + start + size_t(y) * bytesPerLine + size_t(x) * 4);
+            const uint32_t pixel =
+                lsbFirst ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                         : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
             g.lit[size_t(y) * g.width + x] = (pixel & colourMask) != 0;
         }
     return g;
@@ -174,13 +176,15 @@ class WindowSession : public ::testing::Test {
 protected:
     void SetUp() override {
         if (OnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
-        for (const char* tool : {"xdotool", "evilwm", "xwd"}) ASSERT_FALSE(OnPath(tool).empty()) << tool << " is missing";
+        for (const char* tool : {"xdotool", "evilwm", "xwd"})
+            ASSERT_FALSE(OnPath(tool).empty()) << tool << " is missing";
         // Xvfb picks a free display and says which.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        Start(xvfb_, {OnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                      "tcp"},
-              {}, "", dir_.path() + "/xvfb.log", fds[1]);
+        Start(
+            xvfb_,
+            {OnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            {}, "", dir_.path() + "/xvfb.log", fds[1]);
         close(fds[1]);
         char number[32] = {};
         ssize_t got = 0;
@@ -192,17 +196,30 @@ protected:
         testing_support::CopyBuiltGame(dir_);
     }
 
-    void StartGame(Process& game) {
-        Start(game, {testing_support::GameBin() + "/main"},
-              {"DISPLAY=" + display_, "MORVANE_VIDEO=window", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-               "BLASTER=", "MORVANE_TRACE=" + trace(), "XDG_PICTURES_DIR=" + pictures(), "MORVANE_SCRIPT=",
-               "MORVANE_SEED=", "MORVANE_MACHINE_FD=", "SDL_RENDER_SCALE_QUALITY=", "MORVANE_MOUSE="},
-              dir_.path(), dir_.path() + "/game.log");
+    void StartGame(Process& game, const std::string& pictures) {
+        // Under the sanitizers: the one leak SDL's X11 video meets is
+        // libdbus's, which it never frees.
+        const std::string suppressions = dir_.path() + "/lsan.supp";
+        dir_.Write("lsan.supp", "leak:libdbus-1.so\n");
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        Start(
+            game, {testing_support::GameBin() + "/main"},
+            {"DISPLAY=" + display_, "MORVANE_VIDEO=window", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+             "BLASTER=", "MORVANE_TRACE=" + trace(), "XDG_PICTURES_DIR=" + pictures, "MORVANE_SCRIPT=", "MORVANE_SEED=",
+             "MORVANE_MACHINE_FD=", "SDL_RENDER_SCALE_QUALITY=", "MORVANE_MOUSE=", "MORVANE_RECORD=", "MORVANE_DATA=",
+             // No GPU here: the window's pixels are SDL's own, not an
+             // OpenGL texture, so Mesa's software driver is never loaded.
+             "SDL_FRAMEBUFFER_ACCELERATION=0",
+             "LSAN_OPTIONS=" + std::string(lsan && *lsan ? std::string(lsan) + ":" : "") +
+                 "suppressions=" + suppressions},
+            dir_.path(), dir_.path() + "/game.log");
         window_.clear();
         ASSERT_TRUE(WaitFor([&] {
             window_ = Ask(display_, "xdotool search --name '^Morvane$'");
             return !window_.empty() && window_.find_first_not_of("0123456789") == std::string::npos;
-        })) << window_ << "\n" << ReadAll(dir_.path() + "/game.log");
+        })) << window_
+            << "\n"
+            << ReadAll(dir_.path() + "/game.log");
         // The pointer in the window gives it the keyboard.
         Ask(display_, "xdotool mousemove --window " + window_ + " 30 30");
     }
@@ -214,6 +231,17 @@ protected:
     }
 
     std::string Geometry() { return Ask(display_, "xdotool getwindowgeometry " + window_); }
+
+    // Whether the system pointer is inside the window, by X's word.
+    bool PointerInside() {
+        int wx = 0, wy = 0, ww = 0, wh = 0, px = -1, py = -1;
+        const std::string g = Geometry();
+        std::sscanf(g.c_str() + g.find("Position:"), "Position: %d,%d", &wx, &wy);
+        std::sscanf(g.c_str() + g.find("Geometry:"), "Geometry: %dx%d", &ww, &wh);
+        const std::string at = Ask(display_, "xdotool getmouselocation");
+        std::sscanf(at.c_str(), "x:%d y:%d", &px, &py);
+        return ww > 0 && px >= wx && px < wx + ww && py >= wy && py < wy + wh;
+    }
 
     bool ShowsBetweenBars(int x0, int y0, int x1, int y1) {
         return WaitFor([&] {
@@ -231,9 +259,17 @@ protected:
 
 TEST_F(WindowSession, FullscreenResizeIntegerScalingAndAScreenshot) {
     Process game;
-    StartGame(game);
+    StartGame(game, pictures());
     EXPECT_EQ(Ask(display_, "xdotool getwindowname " + window_), "Morvane");
     ASSERT_TRUE(Traced("window 960x720 windowed view 0,0 960x720 4:3 smooth")) << ReadAll(trace());
+    // With the focus the window holds the pointer: a hand's long sweep
+    // leaves it inside.
+    ASSERT_TRUE(Traced("window pointer held")) << ReadAll(trace());
+    EXPECT_TRUE(PointerInside());
+    Ask(display_, "xdotool mousemove_relative -- 3000 3000");
+    EXPECT_TRUE(PointerInside()) << Ask(display_, "xdotool getmouselocation") << " " << Geometry();
+    Ask(display_, "xdotool mousemove_relative -- -3000 -3000");
+    EXPECT_TRUE(PointerInside()) << Ask(display_, "xdotool getmouselocation") << " " << Geometry();
 
     Key("F11");
     ASSERT_TRUE(Traced("window 1280x1024 fullscreen view 0,32 1280x960 4:3 smooth")) << ReadAll(trace());
@@ -286,10 +322,22 @@ TEST_F(WindowSession, FullscreenResizeIntegerScalingAndAScreenshot) {
     // The next run opens as this one left the window.
     std::filesystem::remove(trace());
     Process again;
-    StartGame(again);
+    dir_.Write("plain", "a file, not a folder");
+    StartGame(again, dir_.path() + "/plain/Pictures");
     ASSERT_TRUE(Traced("0 window 1000x600 windowed view 20,0 960x600 4:3 integer sharp")) << ReadAll(trace());
     EXPECT_NE(Geometry().find("Geometry: 1000x600"), std::string::npos) << Geometry();
+    // A screenshot that cannot be saved is told once, and the game goes on.
+    Key("F12");
+    ASSERT_TRUE(Traced(" screenshot failed: cannot make the folder " + dir_.path() + "/plain/Pictures"))
+        << ReadAll(trace());
+    Key("F11");
+    ASSERT_TRUE(Traced("window 1280x1024 fullscreen")) << ReadAll(trace());
     EXPECT_EQ(again.Stop(), 128 + SIGTERM);
+    const std::string told = ReadAll(dir_.path() + "/game.log");
+    const std::string line = "morvane: the screenshot was not saved: cannot make the folder " + dir_.path() +
+                             "/plain/Pictures: Not a directory\n";
+    ASSERT_NE(told.find(line), std::string::npos) << told;
+    EXPECT_EQ(told.find(line), told.rfind("morvane:")) << told;
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ enum : uint8_t { kEnter = 16, kEscape = 32 };
 
 // One way of the stick, with its latch.
 bool Lean(bool& leaning, int amount) {
-    if (leaning) leaning = amount > kStickRelease;
-    else leaning = amount > kStickPress;
+    if (leaning)
+        leaning = amount > kStickRelease;
+    else
+        leaning = amount > kStickPress;
     return leaning;
 }
 
@@ -52,8 +54,9 @@ std::vector<PadKeyChange> PadMoved(Pads& pads, int id, const PadState& state) {
 }
 
 std::vector<PadKeyChange> PadGone(Pads& pads, int id) {
-    pads.slots.erase(std::remove_if(pads.slots.begin(), pads.slots.end(), [id](const PadSlot& s) { return s.id == id; }),
-                     pads.slots.end());
+    pads.slots.erase(
+        std::remove_if(pads.slots.begin(), pads.slots.end(), [id](const PadSlot& s) { return s.id == id; }),
+        pads.slots.end());
     return Deliver(pads);
 }
 

@@ -191,8 +191,11 @@ void PointerMoved(WindowComfort& c, SDL_Window* window, Fit fit, int dx, int dy)
 void HoldPointer(WindowComfort& c, bool hold) {
     if (hold && c.absoluteOnly) return;
     if (hold == c.relative) return;
+    const bool was = c.relative;
     c.relative = SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE) == 0 ? hold : false;
     c.rest = PointerRest{};
+    if (c.relative != was && Tracing())
+        WriteTrace(M().nowUs, c.relative ? "window pointer held" : "window pointer let go");
 }
 
 }  // namespace
