@@ -469,7 +469,7 @@ void AdvanceTo(uint64_t targetUs) {
     m.nowUs = targetUs;
     if (m.windowMode) {
         PublishAndCatchUp(m);
-        if (moves) TakeDelivered(m);
+        if (moves && !m.quitTaken) TakeDelivered(m);
     }
     AfterTimeMoved(moves);
 }
@@ -482,7 +482,7 @@ void PollStep() {
     if (m.windowMode) {
         int64_t realUs = (MonotonicNs() - m.realStartNs) / 1000;
         if (int64_t(m.nowUs) - realUs > kPollSlackUs) PublishAndCatchUp(m);
-        TakeDelivered(m);
+        if (!m.quitTaken) TakeDelivered(m);
     }
     AfterTimeMoved(true);
 }
