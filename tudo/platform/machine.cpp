@@ -47,9 +47,10 @@ bool applyingScript = false;
 uint32_t scriptLoadsSeen = 0;
 int scriptLastLine = 0;
 
-// A polling loop sleeps only once machine time has run this far ahead of
-// real time, so a loop that spins on a key costs a few wake-ups a second.
-constexpr int64_t kPollSlackUs = 4000;
+// A polling loop sleeps only once machine time has run a retrace ahead of
+// real time, so a loop that spins on a key wakes no more often than one
+// that waits for each retrace, and sees the input no later.
+constexpr int64_t kPollSlackUs = 1000000 / kRetraceHz;
 // Real time that is this far ahead of machine time (a long computation, a
 // stopped process) is let go, so the game does not race to catch up.
 constexpr int64_t kMaxLagUs = 100000;
