@@ -125,20 +125,29 @@ TEST(Recorder, TheHeaderGivesTheSeedAndTheClockAndBadTimesAreRefused) {
     }
 }
 
-TEST(Recorder, AFileThatCannotBeWrittenIsNamed) {
+TEST(Recorder, AFileThatCannotBeWrittenOrIsTheScriptIsNamed) {
     GameDir dir;
-    const std::string name = dir.path() + "/no/such/folder/rec.txt";
-    Env record("MORVANE_RECORD", name);
-    tudo::platform::ResetMachineForTest();
-    try {
-        tudo::platform::M();
-        ADD_FAILURE() << "the machine was made without its recording";
-    } catch (const tudo::platform::Failure& f) {
-        EXPECT_NE(std::string(f.what()).find("cannot write the recording " + name + " (MORVANE_RECORD)"),
-                  std::string::npos)
-            << f.what();
+    dir.Write("script.txt", "100 stop\n");
+    struct Case {
+        std::string record;
+        std::string why;
+    } cases[] = {
+        {dir.path() + "/no/such/folder/rec.txt", "cannot write the recording " + dir.path() + "/no/such/folder/rec.txt (MORVANE_RECORD)"},
+        {dir.path() + "/./script.txt", "the recording " + dir.path() + "/./script.txt (MORVANE_RECORD) is the script the session plays"},
+    };
+    Env script("MORVANE_SCRIPT", dir.path() + "/script.txt");
+    for (const Case& c : cases) {
+        Env record("MORVANE_RECORD", c.record);
+        tudo::platform::ResetMachineForTest();
+        try {
+            tudo::platform::M();
+            ADD_FAILURE() << "the machine was made without its recording " << c.record;
+        } catch (const tudo::platform::Failure& f) {
+            EXPECT_NE(std::string(f.what()).find(c.why), std::string::npos) << f.what();
+        }
+        tudo::platform::ResetMachineForTest();
     }
-    tudo::platform::ResetMachineForTest();
+    EXPECT_EQ(dir.Read("script.txt"), "100 stop\n") << "the script was emptied";
 }
 
 namespace {

@@ -75,6 +75,14 @@ RecordFile StartRecording() {
     recordFd = -1;
     const std::string name = RecordName();
     if (name.empty()) return {};
+    // Opening the recording empties it: it must not be the script this
+    // session is about to play.
+    struct stat recorded, played;
+    const char* script = std::getenv("MORVANE_SCRIPT");
+    if (script && *script && stat(name.c_str(), &recorded) == 0 && stat(script, &played) == 0 &&
+        recorded.st_dev == played.st_dev && recorded.st_ino == played.st_ino)
+        Fail("the recording " + name + " (MORVANE_RECORD) is the script the session plays (MORVANE_SCRIPT); record "
+             "into another file");
     // Inherited by every program of the session, which all write to it.
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
     if (fd < 0) Fail("cannot write the recording " + name + " (MORVANE_RECORD): " + std::strerror(errno));
