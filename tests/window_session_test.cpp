@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/game_dir.h"
+#include "tests/support/own_display.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/run_program.h"
 
@@ -31,15 +32,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
-    return "";
-}
 
 // A child of the test, ended (TERM, then KILL) when the test is done with it.
 struct Process {
@@ -175,15 +167,15 @@ bool PictureBetweenBars(const Grab& g, int x0, int y0, int x1, int y1) {
 class WindowSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (OnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
+        if (testing_support::ProgramOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
         for (const char* tool : {"xdotool", "evilwm", "xwd"})
-            ASSERT_FALSE(OnPath(tool).empty()) << tool << " is missing";
+            ASSERT_FALSE(testing_support::ProgramOnPath(tool).empty()) << tool << " is missing";
         // Xvfb picks a free display and says which.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         Start(
             xvfb_,
-            {OnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            {testing_support::ProgramOnPath("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
             {}, "", dir_.path() + "/xvfb.log", fds[1]);
         close(fds[1]);
         char number[32] = {};
@@ -192,7 +184,7 @@ protected:
         close(fds[0]);
         ASSERT_GT(got, 0) << ReadAll(dir_.path() + "/xvfb.log");
         display_ = ":" + std::string(number, std::strcspn(number, "\n"));
-        Start(wm_, {OnPath("evilwm")}, {"DISPLAY=" + display_}, "", dir_.path() + "/wm.log");
+        Start(wm_, {testing_support::ProgramOnPath("evilwm")}, {"DISPLAY=" + display_}, "", dir_.path() + "/wm.log");
         testing_support::CopyBuiltGame(dir_);
     }
 

@@ -2,6 +2,7 @@
 // line is left out with one warning and the rest kept, a missing file is
 // the defaults, and a write replaces the file whole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,17 @@ TEST(WindowSettings, AMissingFileIsTheDefaultsAndADamagedOneWarnsOncePerLine) {
     ExpectSame(s, Settings(800, 600, false, 0, 0, false, false, false, true));
     EXPECT_EQ(errors, "morvane: " + dir.path() + "/window.cfg: line 2: size 1 1 ignored\n" + "morvane: " + dir.path() +
                           "/window.cfg: line 4: banana ignored\n");
+}
+
+// A FIFO or a folder where the file should be reads as the defaults at
+// once: the window never waits for a writer that will not come.
+TEST(WindowSettings, WhatIsNotAPlainFileIsTheDefaults) {
+    testing_support::GameDir dir;
+    const std::string fifo = dir.path() + "/window.cfg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ExpectSame(ReadWindowSettings(fifo), WindowSettings{});
+    std::filesystem::create_directory(dir.path() + "/folder.cfg");
+    ExpectSame(ReadWindowSettings(dir.path() + "/folder.cfg"), WindowSettings{});
 }
 
 TEST(WindowSettings, AWriteReplacesTheWholeFileOrSaysWhyNot) {

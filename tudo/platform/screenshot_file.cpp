@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tudo/platform/shot.h"
+#include "tudo/platform/small_text_file.h"
 
 namespace tudo::platform {
 namespace {
@@ -19,17 +20,6 @@ namespace {
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-std::string ReadSmallFile(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536) text.append(buffer, got);
-        std::fclose(f);
-    }
-    return text;
 }
 
 // Makes `folder` and the folders above it; false with errno set.
@@ -76,7 +66,7 @@ std::string PicturesDirIn(const std::string& userDirs, const std::string& home) 
 std::string PicturesFolder(const PictureEnvironment& env) {
     if (!env.picturesDir.empty()) return env.picturesDir;
     const std::string config = !env.configHome.empty() ? env.configHome : env.home + "/.config";
-    std::string named = PicturesDirIn(ReadSmallFile(config + "/user-dirs.dirs"), env.home);
+    std::string named = PicturesDirIn(ReadSmallTextFile(config + "/user-dirs.dirs"), env.home);
     if (!named.empty()) return named;
     return (env.home.empty() ? std::string(".") : env.home) + "/Pictures";
 }

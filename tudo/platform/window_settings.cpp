@@ -8,6 +8,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "tudo/platform/small_text_file.h"
+
 namespace tudo::platform {
 namespace {
 
@@ -87,14 +89,7 @@ std::string FormatWindowSettings(const WindowSettings& s) {
 }
 
 WindowSettings ReadWindowSettings(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t got;
-        // A settings file is a few lines; anything past 64 KiB is not one.
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536) text.append(buffer, got);
-        std::fclose(f);
-    }
+    const std::string text = ReadSmallTextFile(path);
     std::vector<std::string> complaints;
     WindowSettings s = ParseWindowSettings(text, complaints);
     for (const std::string& c : complaints)
