@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (e.kind == tudo::platform::ScriptKind::Key)
                 fuzz::Require(e.a >= 1 && e.a <= 127 && (e.b == 0 || e.b == 1), "a key event outside the key table");
             if (e.kind == tudo::platform::ScriptKind::Shot) fuzz::Require(!e.file.empty(), "a shot without a file");
-            fuzz::Require(e.us % 1000 == 0 && e.us <= 1000000000000000000ull, "an event time that wrapped round");
+            // Times may carry microseconds (a recorded session's do), but never
+            // more than the latest millisecond a script may name.
+            fuzz::Require(e.us <= 1000000000000000000ull + 999, "an event time that wrapped round");
         }
     }
     unsetenv("MORVANE_SCRIPT");
