@@ -35,6 +35,9 @@ TEST(QuietStart, WithoutASoundCardOneLineSaysTheGamePlaysInSilence) {
                     "WAYLAND_DISPLAY",
                     "DISPLAY=" + display.name(),
                     "SDL_VIDEODRIVER=x11",
+                    // SDL's own pixels, never Mesa's software OpenGL.
+                    "SDL_FRAMEBUFFER_ACCELERATION=0",
+                    testing_support::WindowLeakOptions(dir.path()),
                     std::string("SDL_AUDIODRIVER=") + c.driver,
                     "AUDIODEV=hw:97",
                     "timeout",

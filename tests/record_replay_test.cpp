@@ -98,6 +98,7 @@ TEST(RecordReplay, ARecordedWindowSessionReplaysHeadlessToTheSameStateAndShot) {
     std::thread session([&] {
         testing_support::ChildRun run;
         run.args = {"env", "-u", "WAYLAND_DISPLAY", "DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
+                    "SDL_FRAMEBUFFER_ACCELERATION=0", testing_support::WindowLeakOptions(live.path()),
                     "SDL_AUDIODRIVER=dummy", "timeout", "-s", "KILL", "60", testing_support::GameBin() + "/main"};
         run.folder = "/usr/bin";
         run.workDir = live.path();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace testing_support {
@@ -19,6 +20,13 @@ std::string ProgramOnPath(const std::string& program) {
     while (std::getline(folders, folder, ':'))
         if (access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
     return "";
+}
+
+std::string WindowLeakOptions(const std::string& folder) {
+    const std::string suppressions = folder + "/lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    return "LSAN_OPTIONS=" + std::string(lsan && *lsan ? std::string(lsan) + ":" : "") + "print_suppressions=0:suppressions=" + suppressions;
 }
 
 OwnDisplay::OwnDisplay() {

@@ -10,6 +10,12 @@ namespace testing_support {
 // The program's path on PATH, empty when it is not installed.
 std::string ProgramOnPath(const std::string& program);
 
+// For a window-mode game under the sanitizers: "LSAN_OPTIONS=..." (the
+// caller's own kept) with a suppressions file written in `folder` for the
+// one leak SDL's X11 video meets, libdbus's, which it never frees, not
+// listed at the end.
+std::string WindowLeakOptions(const std::string& folder);
+
 class OwnDisplay {
 public:
     // Starts Xvfb; name() is empty when it could not (why() says why).
