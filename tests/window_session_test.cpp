@@ -184,7 +184,10 @@ protected:
         close(fds[0]);
         ASSERT_GT(got, 0) << ReadAll(dir_.path() + "/xvfb.log");
         display_ = ":" + std::string(number, std::strcspn(number, "\n"));
-        Start(wm_, {testing_support::ProgramOnPath("evilwm")}, {"DISPLAY=" + display_}, "", dir_.path() + "/wm.log");
+        // evilwm's own default font comes with the 75 dpi fonts, which the
+        // tests do not install; without a font it quits.
+        Start(wm_, {testing_support::ProgramOnPath("evilwm"), "-fn", "fixed"}, {"DISPLAY=" + display_}, "",
+              dir_.path() + "/wm.log");
         testing_support::CopyBuiltGame(dir_);
     }
 

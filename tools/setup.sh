@@ -20,7 +20,8 @@ MORVANE_GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfluidsynt
 #   xvfb xdotool evilwm x11-apps      the window tests' own X server (also for the recorded window session and
 #                                     the start without a sound card), their keys, pointer and resizes, a small
 #                                     window manager that does fullscreen as a desktop does, and xwd to read the pixels
-MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev file xvfb xdotool evilwm x11-apps)
+#   xfonts-base                       the "fixed" font evilwm draws with (only recommended by Xvfb)
+MORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev file xvfb xdotool evilwm x11-apps xfonts-base)
 
 # morvane_install_packages game|tests: the game's packages, and with
 # "tests" the tests' too.
