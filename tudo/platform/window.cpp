@@ -1,4 +1,8 @@
 #include <SDL.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,8 +17,11 @@
 #include "tudo/platform/failure.h"
 #include "tudo/platform/machine.h"
 #include "tudo/platform/scan_codes.h"
+#include "tudo/platform/trace.h"
 #include "tudo/platform/window.h"
 #include "tudo/platform/window_comfort.h"
+// Last: Xlib's header defines words such as None and Bool as macros.
+#include <SDL_syswm.h>
 
 namespace tudo::platform {
 namespace {
@@ -23,6 +30,9 @@ std::thread windowThread;
 std::thread frameWatcher;
 std::atomic<bool> stopping{false};
 Uint32 frameEvent = 0;
+// Under X11, the eventfd the frame watcher writes to wake the window; -1
+// when the window waits in SDL and is woken by an SDL event.
+std::atomic<int> frameWakeFd{-1};
 
 std::mutex startMutex;
 std::condition_variable startCv;
@@ -196,14 +206,75 @@ void WatchFrames() {
             }
             seen = m.frameSeq;
         }
-        SDL_Event wake{};
-        wake.type = frameEvent;
-        SDL_PushEvent(&wake);
+        if (const int fd = frameWakeFd; fd >= 0) {
+            const uint64_t one = 1;
+            if (write(fd, &one, sizeof one) < 0) {}  // full: the window is awake anyway
+        } else {
+            SDL_Event wake{};
+            wake.type = frameEvent;
+            SDL_PushEvent(&wake);
+        }
         if (m.quit) {
             timespec nap{0, 100 * 1000000};
             nanosleep(&nap, nullptr);
         }
     }
+}
+
+// Under X11 the window thread sleeps in poll() on the X connection and on
+// the frame watcher's eventfd: a published frame wakes it with one write,
+// where an SDL event pushed from another thread would travel through the X
+// server and back. Every other video driver waits in SDL.
+struct XWait {
+    ::Display* display = nullptr;
+    int connection = -1;
+    int (*pending)(::Display*) = nullptr;  // XPending
+};
+
+bool OpenXWait(SDL_Window* window, XWait& x) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return false;
+    // Xlib is SDL's, already loaded: only looked up, never loaded here.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return false;
+    x.pending = reinterpret_cast<int (*)(::Display*)>(dlsym(xlib, "XPending"));
+    dlclose(xlib);  // SDL keeps it loaded
+    if (!x.pending) return false;
+    x.display = info.info.x11.display;
+    x.connection = ConnectionNumber(x.display);
+    return x.connection >= 0;
+#else
+    (void)window;
+    (void)x;
+    return false;
+#endif
+}
+
+// What woke the window: X (or SDL) has events for it, or the time for its
+// housekeeping came; a frame was published and nothing else; the X
+// connection failed.
+enum class Woken { kEvents, kFrame, kBroken };
+
+// Sleeps until X has something for the window, a frame is published, or
+// `timeoutMs` has passed; at once when events are already read, into SDL's
+// queue or into Xlib's (a round trip such as the XSync of a present reads
+// what the server sent meanwhile).
+Woken WaitForX(const XWait& x, int timeoutMs) {
+    // XPending also sends what SDL left in Xlib's buffer, as SDL's own wait does.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x.pending(x.display) > 0) return Woken::kEvents;
+    const int wake = frameWakeFd;
+    pollfd fds[2] = {{x.connection, POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0) return Woken::kEvents;
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return Woken::kBroken;
+    if (fds[1].revents & POLLIN) {
+        uint64_t count;
+        if (read(wake, &count, sizeof count) < 0) {}  // already read: nothing to clear
+    }
+    return fds[0].revents & POLLIN ? Woken::kEvents : Woken::kFrame;
 }
 
 // When no display answers, SDL falls back on its drivers that show nothing
@@ -264,10 +335,34 @@ void RunWindow() {
         started = true;
         startCv.notify_all();
     }
+    XWait x;
+    const int wakeFd = OpenXWait(d.window, x) ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1;
+    frameWakeFd = wakeFd;
+    bool ownWait = wakeFd >= 0;
+    if (Tracing()) WriteTrace(M().nowUs, ownWait ? "window waits on the X connection" : "window waits in SDL");
     frameWatcher = std::thread(WatchFrames);
+    // The window's own housekeeping (its settings written once it is still)
+    // runs at least every 250 ms.
+    constexpr int kHousekeepingMs = 250;
+    uint32_t pumpedMs = SDL_GetTicks();
     while (!stopping) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 250)) {
+        if (ownWait) {
+            // With a game controller SDL reads it every millisecond, as its
+            // own wait would.
+            const bool pads = SDL_NumJoysticks() > 0;
+            const Woken woken = WaitForX(x, pads ? 1 : kHousekeepingMs);
+            // A broken connection leaves the waiting to SDL, frames woken by SDL events.
+            if (woken == Woken::kBroken) ownWait = false, frameWakeFd = -1;
+            // A frame alone brings no event to read; SDL's own upkeep (a
+            // controller plugged in, the screen saver held off) still runs
+            // at the housekeeping pace while frames keep coming.
+            const uint32_t nowMs = SDL_GetTicks();
+            if (woken != Woken::kFrame || pads || nowMs - pumpedMs >= uint32_t(kHousekeepingMs)) {
+                pumpedMs = nowMs;
+                while (SDL_PollEvent(&e)) HandleEvent(d, e);
+            }
+        } else if (SDL_WaitEventTimeout(&e, kHousekeepingMs)) {
             HandleEvent(d, e);
             while (SDL_PollEvent(&e)) HandleEvent(d, e);
         }
@@ -275,6 +370,8 @@ void RunWindow() {
         ComfortAfterEvents(d.comfort, d.window, d.look, d.scaler.fit);
     }
     frameWatcher.join();
+    frameWakeFd = -1;
+    if (wakeFd >= 0) close(wakeFd);
     SaveComfort(d.comfort, d.window, true);
     CloseComfort(d.comfort);
     SDL_DestroyWindow(d.window);
