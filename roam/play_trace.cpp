@@ -8,16 +8,20 @@
 
 namespace roam {
 
+// Called at every retrace while the party stands: the line is only made
+// when the place or the facing differs from the one last traced.
 void TraceStandingStill() {
-    const std::string line = "roam at " + menu::StripTrailingBlanks(state.mainState.mapName) + " " +
-                             std::to_string(state.mainState.posX) + " " + std::to_string(state.mainState.posY) + " " +
-                             std::to_string(state.facing);
-    if (line == state.standingTraced) return;
-    state.standingTraced = line;
-    tudo::Trace(line);
+    auto& last = state.standingTraced;
+    const auto& here = state.mainState;
+    if (last.traced && last.x == here.posX && last.y == here.posY && last.facing == state.facing &&
+        last.map == here.mapName)
+        return;
+    last = {true, here.mapName, here.posX, here.posY, state.facing};
+    tudo::Trace("roam at " + menu::StripTrailingBlanks(here.mapName) + " " + std::to_string(here.posX) + " " +
+                std::to_string(here.posY) + " " + std::to_string(state.facing));
 }
 
-void ForgetStanding() { state.standingTraced.clear(); }
+void ForgetStanding() { state.standingTraced.traced = false; }
 
 void TraceMessage(int16_t message) { tudo::Trace("roam message " + std::to_string(message)); }
 

@@ -96,7 +96,12 @@ struct RoamState {
     int16_t mouseX = 1, mouseY = 1, buttons = 0;
     int16_t pointerMode = 5;  // 0 centre, 1 up, 2 down, 3 left, 4 right, 5 hidden
     int16_t idleCount = 100;
-    std::string standingTraced;  // the last "roam at" line of the trace (play_trace.h)
+    // Where the last "roam at" line of the trace put the party (play_trace.h).
+    struct StandingPlace {
+        bool traced = false;
+        std::string map;
+        int16_t x = 0, y = 0, facing = 0;
+    } standingTraced;
 
     // The map: cell (x, y), both 1..100, is mapGrid[(y - 1) * 100 + x - 1].
     std::array<uint8_t, kMapSize * kMapSize> mapGrid = BlankGrid();
