@@ -59,9 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The window and sound library is the programs' own, loaded by its path: no
-# ldconfig run at install.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POSTINST OFF)
+# The window and sound library is the programs' own, loaded by its path and
+# never through ldconfig's cache; CPack still adds its ldconfig scripts for
+# any library under usr/lib, which are harmless.
 # The music needs a General MIDI SoundFont, which no library names; the
 # libraries come from dpkg-shlibdeps (dpkg-dev, and `file` to find the
 # programs), else from the list below, which is what the programs and the
