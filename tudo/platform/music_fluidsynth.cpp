@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "tudo/platform/music_driver.h"
+#include "tudo/platform/rate_doubler.h"
 
 namespace tudo::platform {
 namespace {
@@ -19,6 +23,20 @@ constexpr double kMusicGain = 0.5;
 // and 2 dB of their level; FluidSynth's 4th-order interpolation stays too,
 // as linear dulls the highs of the small SoundFont's samples.
 constexpr int kPolyphony = 32;
+// The songs are synthesised at half the device's rate and doubled to it,
+// since FluidSynth's cost goes with its rate: a window session idle at the
+// battle command box with its music took 3.4 % of a core at 44100 and takes
+// 2.6 % at 22050 (0.4 % with the music off); 32000 saves little more than
+// half as much. Half of 44100 keeps the songs up to 10 kHz, and they hold
+// little above it: the battle song, the brightest, -28 dB of its energy
+// (its cymbals), the others -37 to -69 dB. A device slower than 44100
+// frames a second gets its own rate, since half of it would dull the music.
+constexpr int kLeastDoubledRate = 44100;
+// FluidSynth's reverb keeps the lengths of its delay lines in frames at
+// rates up to 44100, so at half the rate each trip round its loop takes
+// twice as long and loses more: the reverb comes out 4.6 dB softer, and is
+// mixed in that much louder. The songs then keep their level within 0.4 dB.
+constexpr float kHalfRateReverbLift = 1.7f;
 
 // FluidSynth reads a SoundFont's samples with a team of OpenMP threads, one
 // for each core, which spin a while after the load and then stay for good;
@@ -36,6 +54,12 @@ fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
 fluid_player_t* player = nullptr;
 std::vector<uint8_t> playerImage;  // the song the player was made from
+bool doubling = false;             // synthesised at half the device's rate
+RateDoubler doubler;
+// FluidSynth's output on its way to the doubler: the voices with the
+// chorus, the reverb, and both mixed into stereo frames.
+std::array<float, kDoublerPiece> dryLeft, dryRight, reverbLeft, reverbRight;
+std::array<float, 2 * kDoublerPiece> synthFrames;
 
 void CloseSynth() {
     if (player) delete_fluid_player(player);
@@ -54,8 +78,10 @@ bool OpenSynth(const std::string& soundFont, int rate) {
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    doubling = rate >= kLeastDoubledRate;
+    doubler = NewRateDoubler();
     settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+    fluid_settings_setnum(settings, "synth.sample-rate", doubling ? rate / 2.0 : double(rate));
     fluid_settings_setnum(settings, "synth.gain", kMusicGain);
     fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
@@ -92,7 +118,35 @@ void AllNotesOff() { fluid_synth_all_notes_off(synth, -1); }
 
 bool SongPlays() { return player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; }
 
-void RenderSong(float* out, int frames) { fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2); }
+// `frames` (at most kDoublerPiece) frames at FluidSynth's half rate into
+// synthFrames, the reverb lifted.
+void SynthesiseHalfRate(int frames) {
+    for (auto* buffer : {&dryLeft, &dryRight, &reverbLeft, &reverbRight}) std::fill_n(buffer->begin(), frames, 0.0f);
+    // FluidSynth mixes into the buffers it is given: the reverb into the
+    // first pair of effect buffers, the chorus into the second.
+    float* effects[4] = {reverbLeft.data(), reverbRight.data(), dryLeft.data(), dryRight.data()};
+    float* dry[2] = {dryLeft.data(), dryRight.data()};
+    fluid_synth_process(synth, frames, 4, effects, 2, dry);
+    for (int i = 0; i < frames; ++i) {
+        synthFrames[2 * size_t(i)] = dryLeft[size_t(i)] + kHalfRateReverbLift * reverbLeft[size_t(i)];
+        synthFrames[2 * size_t(i) + 1] = dryRight[size_t(i)] + kHalfRateReverbLift * reverbRight[size_t(i)];
+    }
+}
+
+void RenderSong(float* out, int frames) {
+    if (!doubling) {
+        fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2);
+        return;
+    }
+    while (frames > 0) {
+        const int now = std::min(frames, 2 * kDoublerPiece);
+        const int needed = InputFramesFor(doubler, now);
+        SynthesiseHalfRate(needed);
+        DoubleRate(doubler, synthFrames.data(), needed, out, now);
+        out += 2 * now;
+        frames -= now;
+    }
+}
 
 const MusicDriver kFluidSynthMusic = {
     .open = OpenSynth,
