@@ -1,12 +1,12 @@
 // The cost of showing one frame in the window: the CPU time of the
 // program's threads other than its main one (the window's) while frames are
 // published at the retrace, less what they use while nothing changes.
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
+#include <ctime>
 #include <vector>
 
 #include "benchmarks/bench_common.h"
@@ -17,19 +17,19 @@
 namespace bench {
 namespace {
 
-namespace fs = std::filesystem;
+double CpuSeconds(clockid_t clock) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
+// The whole process's CPU time less the main thread's (this one's). The
+// process's keeps what a thread used after it has ended, where a sum over
+// the threads there are now would lose all of it: the sound card's thread
+// ends during the first runs.
 double OtherThreadsCpuSeconds() {
-    double total = 0;
-    const std::string self = std::to_string(getpid());
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        if (task.path().filename() == self) continue;
-        std::istringstream in(ReadText(task.path().string() + "/schedstat"));
-        double ns = 0;
-        if (in >> ns) total += ns / 1e9;
-    }
-    return total;
+    const double self = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - self;
 }
 
 // `present [FRAMES RUNS]`: 70 frames (a second) 5 times unless given.
@@ -37,6 +37,7 @@ int Present(int argc, char** argv) {
     const int kFrames = argc > 2 ? std::atoi(argv[2]) : 70;
     const int kRuns = argc > 3 ? std::atoi(argv[3]) : 5;
     if (kFrames < 1 || kRuns < 1) Die("present: FRAMES and RUNS must be positive");
+    if (syscall(SYS_gettid) != getpid()) Die("present: runs on the program's main thread only");
     tudo::SetMode13h();
     uint8_t* screen = tudo::ScreenMemory();
     // The window's first frames (its mapping, the first exposure) are not
@@ -45,6 +46,10 @@ int Present(int argc, char** argv) {
         screen[f] = uint8_t(f);
         tudo::WaitRetrace(1);
     }
+    // The sound card plays silence for two seconds after it opens, then
+    // closes its device and ends its thread. The runs start after that:
+    // that work, in a run's idle second, would be taken off its frames.
+    SleepMs(2500);
     std::vector<double> perFrameMs;
     for (int r = 0; r < kRuns; ++r) {
         // A second with nothing published: what the threads cost anyway.

@@ -30,10 +30,12 @@ std::string Name(const Size& s) {
 // Window sizes that take each way through the scaler: every screen column
 // 1, 2, 3 or 4 window columns (rows mixed before widening), 6 (widened
 // first), columns mixed, uneven sharp columns, black borders, a viewport
-// narrower than the screen, and rows that start off the 16-byte grid.
+// narrower than the screen, rows that start off the 16-byte grid, and rows
+// on and off the 32-byte one in turn.
 const std::vector<Size>& Sizes() {
     static const std::vector<Size> sizes = {
-        {960, 720, Look::kSmooth, 0},  {960, 720, Look::kSmooth, 1}, {960, 720, Look::kSharp, 0},
+        {960, 720, Look::kSmooth, 0},  {960, 720, Look::kSmooth, 1}, {960, 720, Look::kSmooth, 4},
+        {960, 720, Look::kSharp, 0},
         {640, 480, Look::kSmooth, 0},  {1280, 960, Look::kSmooth, 3}, {320, 240, Look::kSmooth, 0},
         {1920, 1440, Look::kSmooth, 0}, {1000, 700, Look::kSmooth, 0}, {1000, 700, Look::kSharp, 1},
         {1200, 720, Look::kSmooth, 0}, {960, 900, Look::kSharp, 0},   {333, 250, Look::kSmooth, 2},
@@ -91,9 +93,12 @@ struct Window {
     uint32_t& At(int x, int y) { return pixels[size_t(y) * size_t(pitch) + size_t(x)]; }
 };
 
-Window Open(const Size& s) {
+// With `wide`, the 32-byte vectors where the processor has them; else the
+// 16-byte ones.
+Window Open(const Size& s, bool wide = true) {
     Window w;
     PrepareScaler(w.scaler, s.w, s.h, s.look);
+    w.scaler.wideVectors = w.scaler.wideVectors && wide;
     w.pitch = s.w + s.pad;
     // One pixel more, so that a pad of one leaves every row off the grid.
     w.pixels.assign(size_t(w.pitch) * s.h + 1, kUntouched);
@@ -108,23 +113,25 @@ TEST(WindowRows, EveryPixelIsItsRowAndColumnTapsMixed) {
     const auto screen = Noise(1);
     const auto dac = Palette();
     for (const Size& s : Sizes()) {
-        SCOPED_TRACE(Name(s));
-        Window w = Open(s);
-        ScaleFrame(w.scaler, screen.data(), dac.data(), Pixels(w, s), w.pitch);
-        const Viewport& v = w.scaler.view;
-        const int shift = s.pad % 2;
-        int wrong = 0;
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < w.pitch; ++x) {
-                const uint32_t got = w.pixels[size_t(y) * size_t(w.pitch) + size_t(x + shift)];
-                uint32_t want;
-                if (x >= s.w) want = kUntouched;
-                else if (x < v.x || x >= v.x + v.w || y < v.y || y >= v.y + v.h) want = 0;
-                else want = Expected(w.scaler, screen, dac, x - v.x, y - v.y);
-                if (got != want && ++wrong <= 5) ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got
-                                                                << " instead of " << want;
-            }
-        EXPECT_EQ(wrong, 0);
+        for (const bool wide : {true, false}) {
+            SCOPED_TRACE(Name(s) + (wide ? " wide vectors" : " 16-byte vectors"));
+            Window w = Open(s, wide);
+            ScaleFrame(w.scaler, screen.data(), dac.data(), Pixels(w, s), w.pitch);
+            const Viewport& v = w.scaler.view;
+            const int shift = s.pad % 2;
+            int wrong = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < w.pitch; ++x) {
+                    const uint32_t got = w.pixels[size_t(y) * size_t(w.pitch) + size_t(x + shift)];
+                    uint32_t want;
+                    if (x >= s.w) want = kUntouched;
+                    else if (x < v.x || x >= v.x + v.w || y < v.y || y >= v.y + v.h) want = 0;
+                    else want = Expected(w.scaler, screen, dac, x - v.x, y - v.y);
+                    if (got != want && ++wrong <= 5)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

@@ -31,8 +31,10 @@ namespace {
 
 Machine* machine = nullptr;
 int machineFd = -1;
-// The machine's quit eventfd as this process holds it; -1 when it has none.
+// The machine's quit and frame eventfds as this process holds them; -1 when
+// it has none.
 int quitWakeFd = -1;
+int frameWakeFd = -1;
 bool creator = false;
 bool forceHeadless = false;
 bool forceWindow = false;  // a test's window-mode machine
@@ -92,6 +94,7 @@ void InitMachine(Machine& m, bool windowMode) {
     pthread_condattr_destroy(&ca);
     m.windowMode = windowMode;
     m.quitWakeFd = -1;
+    m.frameWakeFd = -1;
     m.recordFd = -1;
     m.realStartNs = MonotonicNs();
     // Headless runs start the BIOS clock at a fixed count that is not 0;
@@ -103,6 +106,17 @@ void InitMachine(Machine& m, bool windowMode) {
     m.mouseY = m.seenMouseY = 100;
     DefaultPalette(m.dac);
     std::memcpy(m.frameDac, m.dac, sizeof m.dac);
+}
+
+// An eventfd the first program made, by its number there: this process's
+// only if that number is still an eventfd here (a program started with the
+// variable copied may hold another file under that number); else -1.
+int InheritedEventFd(int32_t fd) {
+    if (fd < 0) return -1;
+    char link[64];
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(fdPath.c_str(), link, sizeof link - 1);
+    return n > 0 && std::string(link, size_t(n)) == "anon_inode:[eventfd]" ? fd : -1;
 }
 
 bool AttachInherited() {
@@ -123,16 +137,8 @@ bool AttachInherited() {
     machine = m;
     machineFd = int(fd);
     creator = false;
-    // The number the first program made is this process's only if it is
-    // still that eventfd here (a program started with the variable copied
-    // may hold another file under that number).
-    quitWakeFd = -1;
-    if (m->quitWakeFd >= 0) {
-        char link[64];
-        const std::string fdPath = "/proc/self/fd/" + std::to_string(m->quitWakeFd);
-        const ssize_t n = readlink(fdPath.c_str(), link, sizeof link - 1);
-        if (n > 0 && std::string(link, size_t(n)) == "anon_inode:[eventfd]") quitWakeFd = m->quitWakeFd;
-    }
+    quitWakeFd = InheritedEventFd(m->quitWakeFd);
+    frameWakeFd = InheritedEventFd(m->frameWakeFd);
     AttachRecording(RecordFile{m->recordFd, m->recordDevice, m->recordInode});
     return true;
 }
@@ -170,6 +176,9 @@ void CreateMachine() {
     // Inherited by every child, as the machine is.
     quitWakeFd = eventfd(0, EFD_NONBLOCK);
     machine->quitWakeFd = quitWakeFd;
+    // The programs wake the window with it themselves, wherever they run.
+    frameWakeFd = windowMode ? eventfd(0, EFD_NONBLOCK) : -1;
+    machine->frameWakeFd = frameWakeFd;
     setenv("MORVANE_MACHINE_FD", std::to_string(fd).c_str(), 1);
     const RecordFile record = StartRecording();
     machine->recordFd = record.fd;
@@ -186,15 +195,19 @@ void LockMachine(Machine& m) {
     if (pthread_mutex_lock(&m.lock) == EOWNERDEAD) pthread_mutex_consistent(&m.lock);
 }
 
-// The frame the window shows becomes the screen as it is now; the lock is held.
-void PublishHeld(Machine& m) {
+// The frame the window shows becomes the screen as it is now; the lock is
+// held. True when that is a new frame, which the caller then wakes the
+// window for once it has let the lock go, so that the window does not wake
+// only to wait for the lock.
+bool PublishHeld(Machine& m) {
     if (std::memcmp(m.frameScreen, m.screen, sizeof m.screen) == 0 &&
         std::memcmp(m.frameDac, m.dac, sizeof m.dac) == 0)
-        return;
+        return false;
     std::memcpy(m.frameScreen, m.screen, sizeof m.screen);
     std::memcpy(m.frameDac, m.dac, sizeof m.dac);
     ++m.frameSeq;
     pthread_cond_broadcast(&m.frameCond);
+    return true;
 }
 
 // Publishes the frame and sleeps until real time has reached machine time,
@@ -202,10 +215,12 @@ void PublishHeld(Machine& m) {
 // (a futex wait on the machine's wake word with the deadline), so a
 // retrace wait is one wake-up at its deadline and nothing in between.
 void PublishAndCatchUp(Machine& m) {
+    bool published;
     {
         MachineLock hold;
-        PublishHeld(m);
+        published = PublishHeld(m);
     }
+    if (published) WakeFrameWatcher();
     for (;;) {
         const uint32_t word = __atomic_load_n(&m.wakeWord, __ATOMIC_ACQUIRE);
         const int64_t nowNs = MonotonicNs();
@@ -444,10 +459,12 @@ void ResetMachineForTest(bool windowMode) {
         munmap(machine, sizeof(Machine));
         close(machineFd);
         if (creator && quitWakeFd >= 0) close(quitWakeFd);
+        if (creator && frameWakeFd >= 0) close(frameWakeFd);
     }
     machine = nullptr;
     machineFd = -1;
     quitWakeFd = -1;
+    frameWakeFd = -1;
     forceHeadless = true;
     forceWindow = windowMode;
     unsetenv("MORVANE_MACHINE_FD");
@@ -491,8 +508,12 @@ void PollStep() {
 void PublishFrame() {
     Machine& m = M();
     if (!m.windowMode) return;
-    MachineLock hold;
-    PublishHeld(m);
+    bool published;
+    {
+        MachineLock hold;
+        published = PublishHeld(m);
+    }
+    if (published) WakeFrameWatcher();
 }
 
 void DeliverKey(uint8_t code, bool down, uint16_t character) {
@@ -543,6 +564,14 @@ void RequestQuit(int status) {
 bool QuitRequested() { return M().quit; }
 int64_t QuitAgeMs() { return M().quit ? (MonotonicNs() - M().quitRealNs) / 1000000 : 0; }
 int QuitWakeFd() { return HasMachine() ? quitWakeFd : -1; }
+int FrameWakeFd() { return HasMachine() ? frameWakeFd : -1; }
+
+void WakeFrameWatcher() {
+    if (frameWakeFd < 0) return;
+    const uint64_t one = 1;
+    ssize_t written = write(frameWakeFd, &one, sizeof one);
+    (void)written;  // a full counter is readable already
+}
 
 void WakeQuitWatchers() {
     // The waits asleep on the wake word, in any program of the session.

@@ -96,6 +96,9 @@ struct Machine {
     // quit flag is set, so that a program waiting for its child hears of it
     // without looking.
     int32_t quitWakeFd;
+    // Window mode: an eventfd every program of the session inherits, written
+    // whenever a frame is published, on which the window sleeps; -1 headless.
+    int32_t frameWakeFd;
 
     // The recording of the session's input (MORVANE_RECORD), which the first
     // program opened and every program writes to: its descriptor and the
@@ -166,4 +169,9 @@ int QuitWakeFd();
 // Makes QuitWakeFd readable; called once the quit flag is set, and safe in
 // a signal handler.
 void WakeQuitWatchers();
+// The descriptor that becomes readable whenever a frame is published (the
+// window reads it empty); -1 when there is none.
+int FrameWakeFd();
+// Makes FrameWakeFd readable, as a published frame does.
+void WakeFrameWatcher();
 }  // namespace tudo::platform

@@ -3,6 +3,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// On x86-64 the 32-byte vectors are compiled in beside the 16-byte ones and
+// used where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MORVANE_WIDE_VECTORS 1
+#include <immintrin.h>
+#endif
 
 #include "tudo/platform/window.h"
 
@@ -102,23 +108,34 @@ inline void Store(uint32_t* p, Quad q) {
     else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
 }
 inline bool Streamable(const uint32_t* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+// Four pixels of a and b mixed, b weighing `weight` out of 128, channel by
+// channel as Mix does it (each sum fits in 16 bits).
+struct QuadMix {
+    __m128i weight, keep;
+    explicit QuadMix(uint32_t w)
+        : weight(_mm_set1_epi16(int16_t(w))), keep(_mm_set1_epi16(int16_t(128 - w))) {}
+    Quad operator()(Quad p, Quad q) const {
+        const __m128i zero = _mm_setzero_si128();
+        auto half = [&](__m128i a, __m128i b) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 7);
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero)),
+                                half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero)));
+    }
+};
 #endif
 
-// A row of a and b mixed, b weighing `weight` out of 128, channel by channel
-// as Mix does it (each sum fits in 16 bits).
+// A row of a and b mixed, b weighing `weight` out of 128, straight into the
+// window row `out`.
 void MixRow(uint32_t* out, const uint32_t* a, const uint32_t* b, int count, uint32_t weight) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i w = _mm_set1_epi16(int16_t(weight)), keep = _mm_set1_epi16(int16_t(128 - weight));
-    const __m128i zero = _mm_setzero_si128();
-    auto half = [&](__m128i p, __m128i q) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, keep), _mm_mullo_epi16(q, w)), 7);
-    };
-    for (; x + 4 <= count; x += 4) {
-        const __m128i p = Load(a + x), q = Load(b + x);
-        const __m128i low = half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
-        const __m128i high = half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
-        Store<false>(out + x, _mm_packus_epi16(low, high));
+    const QuadMix mix(weight);
+    if (Streamable(out)) {
+        for (; x + 4 <= count; x += 4) Store<true>(out + x, mix(Load(a + x), Load(b + x)));
+    } else {
+        for (; x + 4 <= count; x += 4) Store<false>(out + x, mix(Load(a + x), Load(b + x)));
     }
 #endif
     for (; x < count; ++x) out[x] = Mix(a[x], b[x], weight);
@@ -146,12 +163,12 @@ int EvenRepeat(const FrameScaler& scaler) {
 }
 
 #if defined(__SSE2__)
-// Each four pixels of a screen row as K quads of window pixels, each
-// pixel K times across.
-template <int K, bool kStream>
-void WidenBy(uint32_t* out, const uint32_t* in) {
+// Each four pixels of a screen row (or of two rows mixed, with kMix) as K
+// quads of window pixels, each pixel K times across.
+template <int K, bool kStream, bool kMix>
+void WidenBy(uint32_t* out, const uint32_t* a, const uint32_t* b, const QuadMix& mix) {
     for (int x = 0; x < 320; x += 4, out += 4 * K) {
-        const Quad p = Load(in + x);
+        const Quad p = kMix ? mix(Load(a + x), Load(b + x)) : Load(a + x);
         if (K == 1) {
             Store<kStream>(out, p);
         } else if (K == 2) {
@@ -170,26 +187,99 @@ void WidenBy(uint32_t* out, const uint32_t* in) {
     }
 }
 
-template <bool kStream>
-void WidenBy(uint32_t* out, const uint32_t* in, int k) {
-    switch (k) {
-        case 1: WidenBy<1, kStream>(out, in); break;
-        case 2: WidenBy<2, kStream>(out, in); break;
-        case 3: WidenBy<3, kStream>(out, in); break;
-        default: WidenBy<4, kStream>(out, in); break;
+template <int K>
+void WidenBy(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t weight) {
+    const QuadMix mix(weight);
+    if (Streamable(out)) {
+        if (weight) WidenBy<K, true, true>(out, a, b, mix);
+        else WidenBy<K, true, false>(out, a, b, mix);
+    } else {
+        if (weight) WidenBy<K, false, true>(out, a, b, mix);
+        else WidenBy<K, false, false>(out, a, b, mix);
     }
 }
 #endif
 
-// A looked-up (or mixed) screen row straight into the window row `out`,
-// each pixel k times across, k from 1 to 4.
-void WidenEvenly(uint32_t* out, const uint32_t* in, int k) {
-#if defined(__SSE2__)
-    if (Streamable(out)) WidenBy<true>(out, in, k);
-    else WidenBy<false>(out, in, k);
+#if defined(MORVANE_WIDE_VECTORS)
+// With AVX2, eight pixels at a time in 32-byte stores: writing the
+// window's pixels is most of drawing them, and half as many stores write
+// them faster.
+#define MORVANE_AVX2 __attribute__((target("avx2")))
+MORVANE_AVX2 inline __m256i Mix8(__m256i p, __m256i q, __m256i weight, __m256i keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    auto half = [&](__m256i a, __m256i b) MORVANE_AVX2 {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 7);
+    };
+    return _mm256_packus_epi16(half(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero)),
+                               half(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero)));
+}
+
+// Window pixel i of the j-th eight that eight screen pixels widen to, each
+// K times across, is screen pixel (8j + i) / K.
+template <int K>
+MORVANE_AVX2 inline __m256i WidenIndexes(int j) {
+    auto at = [j](int i) { return (8 * j + i) / K; };
+    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
+template <int K, bool kStream, bool kMix>
+MORVANE_AVX2 void WidenBy8(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t w) {
+    const __m256i weight = _mm256_set1_epi16(int16_t(w)), keep = _mm256_set1_epi16(int16_t(128 - w));
+    __m256i indexes[K];
+    for (int j = 0; j < K; ++j) indexes[j] = WidenIndexes<K>(j);
+    for (int x = 0; x < 320; x += 8, out += 8 * K) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+        if (kMix) p = Mix8(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x)), weight, keep);
+        for (int j = 0; j < K; ++j) {
+            const __m256i q = _mm256_permutevar8x32_epi32(p, indexes[j]);
+            auto* at = reinterpret_cast<__m256i*>(out + 8 * j);
+            if (kStream) _mm256_stream_si256(at, q);
+            else _mm256_storeu_si256(at, q);
+        }
+    }
+}
+
+template <int K>
+void WidenBy8(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t weight) {
+    if ((reinterpret_cast<uintptr_t>(out) & 31) == 0) {
+        if (weight) WidenBy8<K, true, true>(out, a, b, weight);
+        else WidenBy8<K, true, false>(out, a, b, weight);
+    } else {
+        if (weight) WidenBy8<K, false, true>(out, a, b, weight);
+        else WidenBy8<K, false, false>(out, a, b, weight);
+    }
+}
+#endif
+
+// A looked-up screen row, or two of them mixed with b weighing `weight`,
+// straight into the window row `out`, each pixel k times across, k from 1
+// to 4.
+void WidenEvenly(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t weight, int k, bool wide) {
+#if defined(MORVANE_WIDE_VECTORS)
+    if (wide) {
+        switch (k) {
+            case 1: WidenBy8<1>(out, a, b, weight); break;
+            case 2: WidenBy8<2>(out, a, b, weight); break;
+            case 3: WidenBy8<3>(out, a, b, weight); break;
+            default: WidenBy8<4>(out, a, b, weight); break;
+        }
+        return;
+    }
 #else
-    for (int x = 0; x < 320; ++x)
-        for (int i = 0; i < k; ++i) *out++ = in[x];
+    (void)wide;
+#endif
+#if defined(__SSE2__)
+    switch (k) {
+        case 1: WidenBy<1>(out, a, b, weight); break;
+        case 2: WidenBy<2>(out, a, b, weight); break;
+        case 3: WidenBy<3>(out, a, b, weight); break;
+        default: WidenBy<4>(out, a, b, weight); break;
+    }
+#else
+    for (int x = 0; x < 320; ++x) {
+        const uint32_t c = weight ? Mix(a[x], b[x], weight) : a[x];
+        for (int i = 0; i < k; ++i) *out++ = c;
+    }
 #endif
 }
 
@@ -223,8 +313,12 @@ void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look 
         if (t.weight) scaler.columnsMixed = true;
         ++scaler.columnRepeats[size_t(t.first)];
     }
-    scaler.lines.assign(size_t(v.w) * 200, 0);
-    scaler.mixed.assign(size_t(v.w), 0);
+    scaler.lines.assign(size_t(v.w) * 2, 0);
+#if defined(MORVANE_WIDE_VECTORS)
+    scaler.wideVectors = __builtin_cpu_supports("avx2");
+#else
+    scaler.wideVectors = false;
+#endif
 }
 
 namespace {
@@ -235,6 +329,23 @@ void LookUpColours(const uint8_t* dac, uint32_t* colours) {
         auto c = [&](int k) { uint32_t v = dac[i * 3 + k] & 63; return v << 2 | v >> 4; };
         colours[i] = 0xFF000000u | c(0) << 16 | c(1) << 8 | c(2);
     }
+}
+
+// A screen row of indexes as pixels. Four at a time, read as one word and
+// stored as one quad: one pixel at a time, the loads and stores of the
+// indexes and pixels cost twice as much as the look-ups.
+void LookUpRow(const uint8_t* in, const uint32_t* colours, uint32_t* out) {
+#if defined(__SSE2__)
+    for (int x = 0; x < 320; x += 4) {
+        uint32_t four;
+        std::memcpy(&four, in + x, 4);
+        const Quad q = _mm_setr_epi32(int(colours[four & 255]), int(colours[(four >> 8) & 255]),
+                                      int(colours[(four >> 16) & 255]), int(colours[four >> 24]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), q);
+    }
+#else
+    for (int x = 0; x < 320; ++x) out[x] = colours[in[x]];
+#endif
 }
 
 // Window row y joins the last band when it follows it.
@@ -252,26 +363,26 @@ void ScaleRows(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, c
     LookUpColours(dac, colours);
     const Viewport& v = scaler.view;
     // When every screen column fills the same few window columns (960
-    // pixels across: 3), rows are mixed at the screen's width and widened
-    // on the way into the window. Otherwise each screen row is widened
-    // first (its columns mixed, where they are), and rows are mixed at the
+    // pixels across: 3), rows are mixed at the screen's width as they are
+    // widened into the window. Otherwise each screen row is widened first
+    // (its columns mixed, where they are), and rows are mixed at the
     // window's width: the order the stretch defines.
     int even = EvenRepeat(scaler);
     if (even > 4) even = 0;
     const int stride = even ? 320 : v.w;
-    if (scaler.lines.size() < size_t(stride) * 200) scaler.lines.resize(size_t(stride) * 200);
-    if (scaler.mixed.size() < size_t(v.w)) scaler.mixed.resize(size_t(v.w));
-    uint32_t* mixed = scaler.mixed.data();
-    // Each screen row is looked up once, when the first window row needs
-    // it, so that it is still in the cache for the rows that copy or mix it.
-    bool looked[200] = {};
+    // The window rows go down the screen rows in order, each showing one
+    // screen row or two neighbours, so two looked-up rows are all that is
+    // ever needed: screen row y is kept in slot y % 2 from the first window
+    // row that needs it until one that needs y + 2, and is looked up once.
+    if (scaler.lines.size() < size_t(stride) * 2) scaler.lines.resize(size_t(stride) * 2);
+    int held[2] = {-1, -1};
     auto line = [&](int y) {
-        uint32_t* out = &scaler.lines[size_t(y) * size_t(stride)];
-        if (looked[y]) return out;
-        looked[y] = true;
+        uint32_t* out = &scaler.lines[size_t(y & 1) * size_t(stride)];
+        if (held[y & 1] == y) return out;
+        held[y & 1] = y;
         const uint8_t* in = screen + y * 320;
         if (even) {
-            for (int x = 0; x < 320; ++x) out[x] = colours[in[x]];
+            LookUpRow(in, colours, out);
         } else if (!scaler.columnsMixed) {
             // The columns go left to right, each screen column a run.
             uint32_t* at = out;
@@ -308,11 +419,9 @@ void ScaleRows(FrameScaler& scaler, const uint8_t* screen, const uint8_t* dac, c
         uint32_t* out = row + v.x;
         const ScaleTap& t = scaler.rows[size_t(inView)];
         const uint32_t* a = line(t.first);
-        if (t.weight) {
-            MixRow(mixed, a, line(t.second), stride, uint32_t(t.weight));
-            a = mixed;
-        }
-        if (even) WidenEvenly(out, a, even);
+        const uint32_t* b = t.weight ? line(t.second) : a;
+        if (even) WidenEvenly(out, a, b, uint32_t(t.weight), even, scaler.wideVectors);
+        else if (t.weight) MixRow(out, a, b, v.w, uint32_t(t.weight));
         else PutRow(out, a, v.w);
     }
 #if defined(__SSE2__)

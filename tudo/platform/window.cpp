@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,12 +26,11 @@ namespace tudo::platform {
 namespace {
 
 std::thread windowThread;
+// Only while the window waits in SDL: the thread that turns a published
+// frame into an SDL event.
 std::thread frameWatcher;
 std::atomic<bool> stopping{false};
 Uint32 frameEvent = 0;
-// Under X11, the eventfd the frame watcher writes to wake the window; -1
-// when the window waits in SDL and is woken by an SDL event.
-std::atomic<int> frameWakeFd{-1};
 
 std::mutex startMutex;
 std::condition_variable startCv;
@@ -189,8 +187,9 @@ void HandleEvent(Display& d, const SDL_Event& e) {
     }
 }
 
-// Wakes the window thread as soon as a program publishes a frame, so a
-// still screen costs nothing and a new one shows at once.
+// For a window that waits in SDL: wakes it with an SDL event as soon as a
+// program publishes a frame, so a still screen costs nothing and a new one
+// shows at once.
 void WatchFrames() {
     Machine& m = M();
     uint64_t seen = ~0ull;
@@ -206,14 +205,9 @@ void WatchFrames() {
             }
             seen = m.frameSeq;
         }
-        if (const int fd = frameWakeFd; fd >= 0) {
-            const uint64_t one = 1;
-            if (write(fd, &one, sizeof one) < 0) {}  // full: the window is awake anyway
-        } else {
-            SDL_Event wake{};
-            wake.type = frameEvent;
-            SDL_PushEvent(&wake);
-        }
+        SDL_Event wake{};
+        wake.type = frameEvent;
+        SDL_PushEvent(&wake);
         if (m.quit) {
             timespec nap{0, 100 * 1000000};
             nanosleep(&nap, nullptr);
@@ -222,8 +216,9 @@ void WatchFrames() {
 }
 
 // Under X11 the window thread sleeps in poll() on the X connection and on
-// the frame watcher's eventfd: a published frame wakes it with one write,
-// where an SDL event pushed from another thread would travel through the X
+// the machine's frame eventfd, which the program that publishes a frame
+// writes itself: one write wakes the window, where an SDL event pushed from
+// another thread would need a thread to push it and travel through the X
 // server and back. Every other video driver waits in SDL.
 struct XWait {
     ::Display* display = nullptr;
@@ -266,7 +261,7 @@ enum class Woken { kEvents, kFrame, kBroken };
 Woken WaitForX(const XWait& x, int timeoutMs) {
     // XPending also sends what SDL left in Xlib's buffer, as SDL's own wait does.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x.pending(x.display) > 0) return Woken::kEvents;
-    const int wake = frameWakeFd;
+    const int wake = FrameWakeFd();
     pollfd fds[2] = {{x.connection, POLLIN, 0}, {wake, POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) <= 0) return Woken::kEvents;
     if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return Woken::kBroken;
@@ -336,11 +331,9 @@ void RunWindow() {
         startCv.notify_all();
     }
     XWait x;
-    const int wakeFd = OpenXWait(d.window, x) ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1;
-    frameWakeFd = wakeFd;
-    bool ownWait = wakeFd >= 0;
+    bool ownWait = FrameWakeFd() >= 0 && OpenXWait(d.window, x);
     if (Tracing()) WriteTrace(M().nowUs, ownWait ? "window waits on the X connection" : "window waits in SDL");
-    frameWatcher = std::thread(WatchFrames);
+    if (!ownWait) frameWatcher = std::thread(WatchFrames);
     // The window's own housekeeping (its settings written once it is still)
     // runs at least every 250 ms.
     constexpr int kHousekeepingMs = 250;
@@ -353,7 +346,10 @@ void RunWindow() {
             const bool pads = SDL_NumJoysticks() > 0;
             const Woken woken = WaitForX(x, pads ? 1 : kHousekeepingMs);
             // A broken connection leaves the waiting to SDL, frames woken by SDL events.
-            if (woken == Woken::kBroken) ownWait = false, frameWakeFd = -1;
+            if (woken == Woken::kBroken) {
+                ownWait = false;
+                frameWatcher = std::thread(WatchFrames);
+            }
             // A frame alone brings no event to read; SDL's own upkeep (a
             // controller plugged in, the screen saver held off) still runs
             // at the housekeeping pace while frames keep coming.
@@ -369,9 +365,7 @@ void RunWindow() {
         if (d.shownSeq != M().frameSeq) Present(d);
         ComfortAfterEvents(d.comfort, d.window, d.look, d.scaler.fit);
     }
-    frameWatcher.join();
-    frameWakeFd = -1;
-    if (wakeFd >= 0) close(wakeFd);
+    if (frameWatcher.joinable()) frameWatcher.join();
     SaveComfort(d.comfort, d.window, true);
     CloseComfort(d.comfort);
     SDL_DestroyWindow(d.window);
@@ -401,6 +395,7 @@ void CloseWindow() {
         MachineLock hold;
         pthread_cond_broadcast(&M().frameCond);
     }
+    WakeFrameWatcher();
     windowThread.join();
 }
 

@@ -29,8 +29,10 @@ struct FrameScaler {
     // With no column mixed: how many window columns each screen column fills.
     bool columnsMixed = false;
     std::vector<int> columnRepeats;
-    std::vector<uint32_t> lines;          // the 200 screen rows, palette looked up and widened
-    std::vector<uint32_t> mixed;          // one window row mixed from two of them
+    std::vector<uint32_t> lines;          // two screen rows, palette looked up and widened
+    // The processor's 32-byte vectors draw the rows where it has them; a
+    // test turns them off to see the 16-byte ones give the same pixels.
+    bool wideVectors = false;
 };
 void PrepareScaler(FrameScaler& scaler, int windowWidth, int windowHeight, Look look);
 // Draws the 320x200 indexes in the 6-bit palette `dac` into the window's

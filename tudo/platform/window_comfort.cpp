@@ -41,7 +41,7 @@ void PixelSize(SDL_Window* window, int& w, int& h) {
 // One trace line whenever the window's size or picture changes, so a
 // report shows what the player saw.
 void TraceWindow(WindowComfort& c, SDL_Window* window, Look look, Fit fit) {
-    if (!Tracing()) return;
+    if (!c.tracing) return;
     int w, h;
     PixelSize(window, w, h);
     const Viewport v = ViewportFor(w, h, fit);
@@ -206,6 +206,8 @@ void LoadComfort(WindowComfort& c) {
     c.settings = ReadWindowSettings(c.settingsPath);
     const char* mouse = std::getenv("MORVANE_MOUSE");
     c.absoluteOnly = mouse && !std::strcmp(mouse, "absolute");
+    // Not looked up again after every round of events.
+    c.tracing = Tracing();
 }
 
 SDL_Window* OpenComfortWindow(WindowComfort& c, Look& look, Fit& fit) {

@@ -30,7 +30,8 @@ struct WindowComfort {
     bool taken[128] = {};  // scan codes whose press the window kept
     Pads pads;
     std::vector<std::pair<int, _SDL_GameController*>> controllers;
-    std::string traced;  // the last window line of the trace
+    bool tracing = false;  // MORVANE_TRACE names a trace, read once as the window opens
+    std::string traced;    // the last window line of the trace
 };
 
 // The settings of window.cfg in the working directory.
