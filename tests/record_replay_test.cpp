@@ -21,6 +21,9 @@
 
 namespace {
 
+using testing_support::AskX;
+using testing_support::Eventually;
+
 namespace fs = std::filesystem;
 
 std::string ReadAll(const std::string& path) {
@@ -49,26 +52,6 @@ std::string GameTrace(const std::string& path) {
         kept += line + "\n";
     }
     return kept;
-}
-
-std::string X(const std::string& display, const std::string& command) {
-    std::string out;
-    FILE* f = popen(("DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null").c_str(), "r");
-    if (!f) return out;
-    char buffer[256];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
-    pclose(f);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-bool Eventually(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
 }
 
 // The script of the window session: Space through the opening, the title's
@@ -114,7 +97,7 @@ TEST(RecordReplay, ARecordedWindowSessionReplaysHeadlessToTheSameStateAndShot) {
     std::string window;
     const bool shown = Eventually(
         [&] {
-            window = X(display.name(), "xdotool search --name '^Morvane$'");
+            window = AskX(display.name(), "xdotool search --name '^Morvane$'");
             return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
         },
         20);
@@ -123,9 +106,9 @@ TEST(RecordReplay, ARecordedWindowSessionReplaysHeadlessToTheSameStateAndShot) {
                                              30);
     if (history) {
         for (int i = 0; i < 3; ++i) {
-            X(display.name(), "xdotool mousemove --window " + window + " " + std::to_string(200 + 90 * i) + " 300");
+            AskX(display.name(), "xdotool mousemove --window " + window + " " + std::to_string(200 + 90 * i) + " 300");
             std::this_thread::sleep_for(std::chrono::milliseconds(300 + 170 * i));
-            X(display.name(), "xdotool key Return");
+            AskX(display.name(), "xdotool key Return");
             std::this_thread::sleep_for(std::chrono::milliseconds(900));
         }
     }

@@ -3,11 +3,9 @@
 // nothing is published, and a frame published shows while no input comes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +16,9 @@
 
 namespace {
 
+using testing_support::AskX;
+using testing_support::Eventually;
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -25,30 +26,10 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-std::string X(const std::string& display, const std::string& command) {
-    std::string out;
-    FILE* f = popen(("DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null").c_str(), "r");
-    if (!f) return out;
-    char buffer[256];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, got);
-    pclose(f);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-bool Eventually(const std::function<bool()>& done, int seconds = 20) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 // The window's middle pixel as X has it, "r g b" at 8 bits each; empty
 // when it cannot be read.
 std::string MiddleColour(const std::string& display, const std::string& window, const std::string& file) {
-    X(display, "xwd -silent -id " + window + " -out " + file);
+    AskX(display, "xwd -silent -id " + window + " -out " + file);
     const std::string d = ReadAll(file);
     if (d.size() < 100) return "";
     auto field = [&](int i) {
@@ -94,7 +75,7 @@ TEST(WindowWake, KeysArriveWhileNothingIsPublishedAndFramesShowWhileNoInputComes
     });
     std::string window;
     const bool shown = Eventually([&] {
-        window = X(display.name(), "xdotool search --name '^Morvane$'");
+        window = AskX(display.name(), "xdotool search --name '^Morvane$'");
         return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
     });
     auto traced = [&](const std::string& line) {
@@ -102,18 +83,19 @@ TEST(WindowWake, KeysArriveWhileNothingIsPublishedAndFramesShowWhileNoInputComes
     };
     std::string seen;  // the colour last seen in the window
     auto colour = [&](const std::string& want) {
-        return Eventually([&] { return (seen = MiddleColour(display.name(), window, dir.path() + "/grab.xwd")) == want; });
+        return Eventually(
+            [&] { return (seen = MiddleColour(display.name(), window, dir.path() + "/grab.xwd")) == want; });
     };
     bool keyed = false, green = false, red = false;
     if (shown && traced("wake_demo red")) {
         red = colour("255 0 0");
         // The pointer over the window gives it the keyboard; then only the key.
-        X(display.name(), "xdotool mousemove --window " + window + " 40 40");
-        X(display.name(), "xdotool key x");
+        AskX(display.name(), "xdotool mousemove --window " + window + " 40 40");
+        AskX(display.name(), "xdotool key x");
         keyed = traced("wake_demo key 45");
         green = keyed && traced("wake_demo green") && colour("0 255 0");
     }
-    X(display.name(), "xdotool key Escape");
+    AskX(display.name(), "xdotool key Escape");
     session.join();
     ASSERT_TRUE(shown) << "no window\n" << played.errors;
     const std::string told = ReadAll(trace);

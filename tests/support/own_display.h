@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -15,6 +16,13 @@ std::string ProgramOnPath(const std::string& program);
 // one leak SDL's X11 video meets, libdbus's, which it never frees, not
 // listed at the end.
 std::string WindowLeakOptions(const std::string& folder);
+
+// What an X client (`command`, a shell line) prints on `display`, trailing
+// blanks and newlines cut; empty when it fails or takes over 20 s.
+std::string AskX(const std::string& display, const std::string& command);
+
+// Whether `done` comes true within `seconds`, looked at every 50 ms.
+bool Eventually(const std::function<bool()>& done, int seconds = 20);
 
 class OwnDisplay {
 public:
