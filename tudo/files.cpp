@@ -148,8 +148,9 @@ std::string WritablePath(const std::string& dosName, bool makeFolders) {
         if (makeFolders && i + 1 < parts.size() && !data.empty()) {
             const std::string theirs = FindEntry(data, parts[i]);
             data = theirs.empty() ? "" : JoinPath(data, theirs);
-            if (found.empty() && !data.empty() && platform::StatHostPath(data).exists &&
-                !platform::StatHostPath(data).plainFile) {
+            const platform::HostStat theirFacts = found.empty() && !data.empty() ? platform::StatHostPath(data)
+                                                                                : platform::HostStat{};
+            if (theirFacts.exists && !theirFacts.plainFile) {
                 name = theirs;
                 std::string why;
                 if (!platform::MakeHostFolder(JoinPath(path, name), why))

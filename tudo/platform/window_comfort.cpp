@@ -39,20 +39,24 @@ void PixelSize(SDL_Window* window, int& w, int& h) {
 }
 
 // One trace line whenever the window's size or picture changes, so a
-// report shows what the player saw.
+// report shows what the player saw. Asked after every round of events: the
+// line is made only when something it tells has changed.
 void TraceWindow(WindowComfort& c, SDL_Window* window, Look look, Fit fit) {
     if (!c.tracing) return;
     int w, h;
     PixelSize(window, w, h);
+    const bool fullscreen = IsFullscreen(window);
+    auto& t = c.traced;
+    if (t.known && t.width == w && t.height == h && t.fullscreen == fullscreen && t.fit.wide == fit.wide &&
+        t.fit.integer == fit.integer && t.look == look)
+        return;
+    t = {true, w, h, fullscreen, fit, look};
     const Viewport v = ViewportFor(w, h, fit);
-    const std::string line = "window " + std::to_string(w) + "x" + std::to_string(h) +
-                             (IsFullscreen(window) ? " fullscreen" : " windowed") + " view " + std::to_string(v.x) +
-                             "," + std::to_string(v.y) + " " + std::to_string(v.w) + "x" + std::to_string(v.h) + " " +
-                             (fit.wide ? "16:10" : "4:3") + (fit.integer ? " integer " : " ") +
-                             (look == Look::kSharp ? "sharp" : "smooth");
-    if (line == c.traced) return;
-    c.traced = line;
-    WriteTrace(M().nowUs, line);
+    WriteTrace(M().nowUs, "window " + std::to_string(w) + "x" + std::to_string(h) +
+                              (fullscreen ? " fullscreen" : " windowed") + " view " + std::to_string(v.x) + "," +
+                              std::to_string(v.y) + " " + std::to_string(v.w) + "x" + std::to_string(v.h) + " " +
+                              (fit.wide ? "16:10" : "4:3") + (fit.integer ? " integer " : " ") +
+                              (look == Look::kSharp ? "sharp" : "smooth"));
 }
 
 // The picture the window shows, into a PNG in the pictures folder.

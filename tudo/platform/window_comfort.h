@@ -31,7 +31,14 @@ struct WindowComfort {
     Pads pads;
     std::vector<std::pair<int, _SDL_GameController*>> controllers;
     bool tracing = false;  // MORVANE_TRACE names a trace, read once as the window opens
-    std::string traced;    // the last window line of the trace
+    // What the last window line of the trace said.
+    struct Traced {
+        bool known = false;
+        int width = 0, height = 0;
+        bool fullscreen = false;
+        Fit fit{};
+        Look look = Look::kSmooth;
+    } traced;
 };
 
 // The settings of window.cfg in the working directory.
