@@ -72,11 +72,14 @@ OwnDisplay::OwnDisplay() {
     name_ = ":" + number.substr(0, number.find('\n'));
 }
 
-OwnDisplay::~OwnDisplay() {
+OwnDisplay::~OwnDisplay() { Stop(); }
+
+void OwnDisplay::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status;
     waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 std::string AskX(const std::string& display, const std::string& command) {

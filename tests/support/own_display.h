@@ -32,6 +32,9 @@ public:
     OwnDisplay(const OwnDisplay&) = delete;
     OwnDisplay& operator=(const OwnDisplay&) = delete;
 
+    // Ends the X server now, as when a desktop session ends under its programs.
+    void Stop();
+
     const std::string& name() const { return name_; }  // ":N"
     const std::string& why() const { return why_; }
 

@@ -272,6 +272,28 @@ Woken WaitForX(const XWait& x, int timeoutMs) {
     return fds[0].revents & POLLIN ? Woken::kEvents : Woken::kFrame;
 }
 
+// Xlib's own answer to a lost connection to the X server (the server
+// ended, the desktop session logged out) is exit() from the window's
+// thread, which runs the program's exit handlers under the other threads
+// and can leave the program hanging on the way out with the game's folder
+// held. The program ends at once instead, saying why; its children end
+// with it. Xlib is SDL's, already loaded: only looked up, never loaded here.
+int DisplayLost(::Display*) {
+    static const char kSaid[] = "morvane: the connection to the display was lost; the game ends\n";
+    if (write(STDERR_FILENO, kSaid, sizeof kSaid - 1) < 0) {}  // nowhere left to say it
+    _exit(1);
+}
+
+void EndWhenDisplayLost() {
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(::Display*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(DisplayLost);
+    dlclose(xlib);  // SDL keeps it loaded
+}
+
 // When no display answers, SDL falls back on its drivers that show nothing
 // (an off-screen buffer, or none at all), and the game would wait for a
 // player who cannot see it. Those count as a display only when asked for.
@@ -309,7 +331,7 @@ void RunWindow() {
         error = sdlError();
     else if (ShowsNothing(SDL_GetCurrentVideoDriver()))
         error = NoDisplayMessage();
-    else if (!(d.window = OpenComfortWindow(d.comfort, d.look, d.scaler.fit)))
+    else if (EndWhenDisplayLost(), !(d.window = OpenComfortWindow(d.comfort, d.look, d.scaler.fit)))
         error = sdlError();
     if (!error.empty()) {
         if (d.window) SDL_DestroyWindow(d.window);
